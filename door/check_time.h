@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace gatepost {
+
+// Seconds after midnight, 0..86399.
+std::int32_t SecondsNow();
+
+// Ends the run when the caller has been idle too long or the time is up; otherwise puts the
+// local cursor back and re-opens the caller line in the idle windows. lastKeyTime is a copy
+// of LastKeyTime (a value below 1 counts as now).
+void CheckTime(std::int32_t& lastKeyTime);
+
+// The caller has gone: a word for the sysop, then the exit without messages. Never returns.
+[[noreturn]] void CarrierLost();
+
+}  // namespace gatepost

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace gatepost {
+
+// Ends the run: goodbye lines ("Y"), drop file written back, hang-up and exit code ("G"),
+// caller line closed. Any other mode acts like "N". Never returns.
+[[noreturn]] void DoorExit(const std::string& mode);
+
+}  // namespace gatepost

@@ -1,0 +1,9 @@
+#include "door/door_record.h"
+
+namespace gatepost {
+
+DoorRecord Door;
+
+void ResetDoorRecord() { Door = DoorRecord{}; }
+
+}  // namespace gatepost

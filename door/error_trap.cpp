@@ -1,0 +1,116 @@
+#include "door/error_trap.h"
+
+#include <map>
+
+#include "door/files.h"
+#include "door/lowlevel/big_text.h"
+#include "door/lowlevel/clock.h"
+#include "door/lowlevel/delay.h"
+#include "door/lowlevel/exit_code.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/make_attr.h"
+#include "door/text.h"
+
+namespace gatepost {
+
+namespace {
+
+int pendingNumber = 0;
+int pendingLine = 0;
+
+std::string LogLine(int number, int line, const char* lineWords, const std::string& date,
+                    const std::string& time) {
+  return "Gatepost: ERROR # " + PrintForm(number) + lineWords + PrintForm(line) + " ON " + date +
+         " AT " + time + "\r\n";
+}
+
+}  // namespace
+
+std::string ErrorMessage(int number) {
+  static const std::map<int, std::string> kMessages = {
+      {1, "NEXT without FOR"},
+      {2, "Syntax Error"},
+      {3, "RETURN without GOSUB"},
+      {4, "Out of DATA"},
+      {5, "Illegal Function Call"},
+      {6, "Overflow"},
+      {7, "Out of Memory"},
+      {9, "Subscript out of range"},
+      {10, "Duplicate Definition"},
+      {11, "Division by Zero"},
+      {13, "Type Mismatch"},
+      {14, "Out of String Space"},
+      {24, "Device Timeout"},
+      {26, "FOR without NEXT"},
+      {29, "WHILE without WEND"},
+      {30, "WEND without WHILE"},
+      {50, "FIELD overflow"},
+      {52, "Bad File Number"},
+      {53, "File not found"},
+      {54, "Bad File Mode"},
+      {55, "File already OPEN"},
+      {57, "Device I/O Error"},
+      {58, "File Already Exists"},
+      {61, "Disk Full"},
+      {62, "Input Past End"},
+      {63, "Bad record number"},
+      {64, "Bad file name"},
+      {68, "Device unavailable"},
+      {70, "Permission denied"},
+      {75, "Path/File access error"},
+      {76, "Path not found"},
+  };
+  auto found = kMessages.find(number);
+  return found == kMessages.end() ? "Undefined error" : found->second;
+}
+
+std::string ErrorTrapLogLine(int number, int line, const std::string& date, const std::string& time) {
+  return LogLine(number, line, " in Line", date, time);
+}
+
+std::string DoorExitLogLine(int number, int line, const std::string& date, const std::string& time) {
+  return LogLine(number, line, " AT LINE ", date, time);
+}
+
+int PendingErrorNumber() { return pendingNumber; }
+int PendingErrorLine() { return pendingLine; }
+
+void SetPendingError(int number, int line) {
+  pendingNumber = number;
+  pendingLine = line;
+}
+
+void ErrorTrap(int& number, int& line) {
+  SetPendingError(number, line);
+  LocalConsole& console = Console();
+  console.SetColor(28, 0);
+  console.Bell();
+  console.NewLine();
+  console.Write(ErrorMessage(number));
+  console.SetColor(15, 0);
+  console.Write("  Aborting.......");
+  console.NewLine();
+  PauseForLocalKey(2);
+  console.Bell();
+  try {
+    AppendToFile(kErrorLogName, ErrorTrapLogLine(number, line, DateText(), TimeText()));
+  } catch (const RuntimeError&) {
+    // The log cannot be written: the program ends all the same.
+  }
+  SetExitCode(0);
+  EndProgram();
+}
+
+void RunGroupTrap(TrapGroup group, const RuntimeError& error) {
+  int number = error.Number;
+  int line = error.Line;
+  if (group == TrapGroup::Core) {
+    LocalConsole& console = Console();
+    console.Clear();
+    BigText("ERROR!", "", 8, 15, MakeAttr(12, 0));
+    PauseForLocalKey(5);
+  }
+  ErrorTrap(number, line);
+}
+
+}  // namespace gatepost

@@ -1,0 +1,181 @@
+#include "door/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "door/runtime_error.h"
+#include "door/text.h"
+
+namespace gatepost {
+
+namespace {
+
+[[noreturn]] void RaiseErrno() { RaiseError(ErrorNumberFromErrno(errno)); }
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void WriteAllOrRaise(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      errno = error;
+      RaiseErrno();
+    }
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) == 0) return path;
+  std::string folder = FolderOf(path);
+  std::string wanted = UpperCase(NameOf(path));
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return path;
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    if (UpperCase(entry->d_name) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  if (found.empty()) return path;
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  if (path.empty()) RaiseError(kBadFileName);
+  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseErrno();
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      RaiseError(error == EISDIR ? kPathFileAccessError : ErrorNumberFromErrno(error));
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    std::size_t stop = end == std::string::npos ? bytes.size() : end;
+    std::size_t length = stop - start;
+    if (end != std::string::npos && length > 0 && bytes[stop - 1] == '\r') --length;
+    lines.push_back(bytes.substr(start, length));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TextFileReader::TextFileReader(const std::string& path) {
+  std::string bytes = ReadWholeFile(path);
+  size_ = bytes.size();
+  lines_ = SplitLines(bytes);
+}
+
+std::string TextFileReader::ReadLine() {
+  if (AtEnd()) RaiseError(kInputPastEnd);
+  return lines_[next_++];
+}
+
+void WriteFileSafely(const std::string& given, const std::string& bytes) {
+  if (given.empty()) RaiseError(kBadFileName);
+  std::string path = ResolvePath(given);
+  std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) RaiseErrno();
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  ::fchmod(fd, mode);
+  try {
+    WriteAllOrRaise(fd, bytes);
+  } catch (const RuntimeError&) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    RaiseError(ErrorNumberFromErrno(error));
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    RaiseError(ErrorNumberFromErrno(error));
+  }
+  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+
+void AppendToFile(const std::string& given, const std::string& bytes) {
+  if (given.empty()) RaiseError(kBadFileName);
+  std::string path = ResolvePath(given);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseErrno();
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  struct stat before {};
+  ::fstat(fd, &before);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      // Nothing half-written stays behind: the file goes back to its old length.
+      int error = errno;
+      if (::ftruncate(fd, before.st_size) != 0) error = errno;
+      ::close(fd);
+      RaiseError(ErrorNumberFromErrno(error));
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+}  // namespace gatepost

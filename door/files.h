@@ -1,0 +1,49 @@
+// The file layer: opens files under the names the sysop gave, falling back to a case-blind
+// match of the file name in its folder (boards write DOOR.SYS or door.sys), and raises the
+// numbered run-time errors when something fails.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gatepost {
+
+// The path to open: the name as given when it exists, else a file of the same folder whose
+// name matches case-blind, else the name as given.
+std::string ResolvePath(const std::string& path);
+
+// A whole file as bytes. Raises File not found, Permission denied, Path not found ...
+std::string ReadWholeFile(const std::string& path);
+
+// A text file read line by line. A line ends at LF; a CR right before it is dropped. A last
+// line without LF still counts; an empty file has no lines.
+class TextFileReader {
+ public:
+  explicit TextFileReader(const std::string& path);
+  // Raises Input Past End when no line is left.
+  std::string ReadLine();
+  bool AtEnd() const { return next_ >= lines_.size(); }
+  std::size_t ByteSize() const { return size_; }
+  std::size_t LineCount() const { return lines_.size(); }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  std::size_t size_ = 0;
+};
+
+std::vector<std::string> SplitLines(const std::string& bytes);
+
+// Replaces the file whole and safely: the bytes go to a temporary file in the same folder,
+// are flushed to disk and renamed over the old name, keeping the old file's permissions. On
+// failure the old file is left as it was and a run-time error is raised.
+void WriteFileSafely(const std::string& path, const std::string& bytes);
+
+// Appends bytes to a file, creating it when missing; the append is made under an exclusive
+// lock so that two processes never interleave. Raises a run-time error on failure.
+void AppendToFile(const std::string& path, const std::string& bytes);
+
+// Lines joined with CR LF after each.
+std::string JoinCrLf(const std::vector<std::string>& lines);
+
+}  // namespace gatepost

@@ -1,0 +1,59 @@
+// The clock: time of day, date, and every wait of the door. Tests install a FakeClock that
+// they move by hand; on it a wait returns at once and moves the clock forward instead.
+#pragma once
+
+#include <poll.h>
+
+#include <string>
+
+namespace gatepost {
+
+struct LocalTime {
+  int Year = 1980;  // four digits
+  int Month = 1;    // 1..12
+  int Day = 1;      // 1..31
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  int Millisecond = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalTime Now() = 0;
+  // poll(2) with a timeout in milliseconds (never negative). A fake clock only looks at the
+  // descriptors and, when none is ready, moves itself forward by the timeout.
+  virtual int Poll(pollfd* fds, nfds_t count, int timeoutMs) = 0;
+};
+
+class SystemClock : public Clock {
+ public:
+  LocalTime Now() override;
+  int Poll(pollfd* fds, nfds_t count, int timeoutMs) override;
+};
+
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(LocalTime start = LocalTime{1994, 1, 15, 14, 5, 0, 0}) : now_(start) {}
+  LocalTime Now() override { return now_; }
+  int Poll(pollfd* fds, nfds_t count, int timeoutMs) override;
+  void Set(const LocalTime& time) { now_ = time; }
+  // Moves the clock forward, across midnight and month ends as a real one would.
+  void Advance(long milliseconds);
+
+ private:
+  LocalTime now_;
+};
+
+// The clock in use; the system clock until a test installs another.
+Clock& TheClock();
+void SetClock(Clock* clock);
+
+// "HH:MM:SS" and "MM-DD-YYYY" of the clock's present moment.
+std::string TimeText();
+std::string DateText();
+// Milliseconds until the clock's next whole second (1..1000).
+int MillisecondsToNextSecond();
+
+}  // namespace gatepost

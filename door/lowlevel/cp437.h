@@ -1,0 +1,19 @@
+// The PC character set shown on a UTF-8 terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gatepost {
+
+// The glyph of a CP437 byte as UTF-8 (byte 0 gives a blank).
+std::string_view Cp437Glyph(unsigned char byte);
+
+// Text for the console stream: the control bytes a console acts on (BEL, BS, TAB, LF, CR,
+// ESC) pass through, NUL is dropped, every other byte becomes its glyph.
+std::string Cp437StreamToUtf8(std::string_view bytes);
+
+// Text written straight into screen cells: every byte becomes its glyph.
+std::string Cp437CellsToUtf8(std::string_view bytes);
+
+}  // namespace gatepost

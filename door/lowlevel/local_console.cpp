@@ -1,0 +1,275 @@
+#include "door/lowlevel/local_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "door/lowlevel/cp437.h"
+
+namespace gatepost {
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+LocalConsole noConsole;
+LocalConsole* currentConsole = &noConsole;
+
+// PC colour order to ANSI colour digits.
+constexpr int kAnsiDigit[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd writable{fd, POLLOUT, 0};
+      ::poll(&writable, 1, 1000);
+    } else {
+      return;  // the terminal is gone; the door goes on without it
+    }
+  }
+}
+
+std::string Number(int value) { return std::to_string(value); }
+
+}  // namespace
+
+int AttributeOf(int fg, int bg) { return (bg & 15) * 16 + (fg & 16) * 8 + (fg & 15); }
+
+LocalConsole::LocalConsole(int outFd, bool utf8) : outFd_(outFd), utf8_(utf8) {}
+
+void LocalConsole::Emit(std::string_view bytes) {
+  if (capture_ != nullptr) {
+    capture_->append(bytes);
+  } else if (outFd_ >= 0) {
+    WriteAll(outFd_, bytes);
+  }
+}
+
+std::string LocalConsole::Sgr(int attr) const {
+  int fg = attr & 15;
+  int bg = (attr >> 4) & 7;
+  std::string sgr = "\x1b[0;";
+  if (fg > 7) sgr += "1;";
+  if (attr & 128) sgr += "5;";
+  sgr += "3" + Number(kAnsiDigit[fg & 7]) + ";4" + Number(kAnsiDigit[bg]) + "m";
+  return sgr;
+}
+
+void LocalConsole::EmitWindowIfNeeded() {
+  if (emittedTop_ == windowTop_ && emittedBottom_ == windowBottom_) return;
+  emittedTop_ = windowTop_;
+  emittedBottom_ = windowBottom_;
+  // Setting the region homes the terminal's cursor; put it back where it stood.
+  Emit("\x1b[" + Number(windowTop_) + ";" + Number(windowBottom_) + "r\x1b[" + Number(row_) + ";" +
+       Number(col_) + "H");
+}
+
+void LocalConsole::TrackLineFeed() {
+  if (row_ == windowBottom_) return;  // the window scrolls
+  if (row_ < kRows) ++row_;
+}
+
+void LocalConsole::Track(std::string_view bytes) {
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (!escape_.empty()) {
+      escape_ += c;
+      if (escape_.size() == 2 && c != '[') {
+        if (c == '7') {
+          savedRow_ = row_;
+          savedCol_ = col_;
+        } else if (c == '8') {
+          row_ = savedRow_;
+          col_ = savedCol_;
+        }
+        escape_.clear();
+      } else if (escape_.size() > 2 && byte >= 0x40 && byte <= 0x7e) {
+        std::string params = escape_.substr(2, escape_.size() - 3);
+        int first = std::atoi(params.c_str());
+        std::size_t semicolon = params.find(';');
+        int second = semicolon == std::string::npos ? 0 : std::atoi(params.c_str() + semicolon + 1);
+        int count = first < 1 ? 1 : first;
+        pendingWrap_ = false;
+        switch (c) {
+          case 'H':
+          case 'f':
+            row_ = first < 1 ? 1 : (first > kRows ? kRows : first);
+            col_ = second < 1 ? 1 : (second > kColumns ? kColumns : second);
+            break;
+          case 'A':
+            row_ = row_ - count < 1 ? 1 : row_ - count;
+            break;
+          case 'B':
+            row_ = row_ + count > kRows ? kRows : row_ + count;
+            break;
+          case 'C':
+            col_ = col_ + count > kColumns ? kColumns : col_ + count;
+            break;
+          case 'D':
+            col_ = col_ - count < 1 ? 1 : col_ - count;
+            break;
+          case 's':
+            savedRow_ = row_;
+            savedCol_ = col_;
+            break;
+          case 'u':
+            row_ = savedRow_;
+            col_ = savedCol_;
+            break;
+          default:
+            break;
+        }
+        escape_.clear();
+      } else if (escape_.size() > 32) {
+        escape_.clear();
+      }
+      continue;
+    }
+    switch (byte) {
+      case 0:
+      case 7:
+        break;
+      case 27:
+        escape_ = "\x1b";
+        break;
+      case 8:
+        pendingWrap_ = false;
+        if (col_ > 1) --col_;
+        break;
+      case 9:
+        col_ = ((col_ - 1) / 8 + 1) * 8 + 1;
+        if (col_ > kColumns) col_ = kColumns;
+        break;
+      case 10:
+        pendingWrap_ = false;
+        TrackLineFeed();
+        break;
+      case 13:
+        pendingWrap_ = false;
+        col_ = 1;
+        break;
+      default:
+        if (pendingWrap_) {
+          pendingWrap_ = false;
+          col_ = 1;
+          TrackLineFeed();
+        }
+        if (col_ == kColumns) {
+          pendingWrap_ = true;
+        } else {
+          ++col_;
+        }
+        break;
+    }
+  }
+}
+
+void LocalConsole::Write(std::string_view bytes) {
+  if (!Present() || bytes.empty()) return;
+  if (bytes.find('\n') != std::string_view::npos || bytes.find("\x1b[2J") != std::string_view::npos) {
+    EmitWindowIfNeeded();
+  }
+  Track(bytes);
+  Emit(utf8_ ? Cp437StreamToUtf8(bytes) : std::string(bytes));
+}
+
+void LocalConsole::NewLine() { Write("\r\n"); }
+
+void LocalConsole::MoveCursor(int row, int col) {
+  if (!Present()) return;
+  row_ = row < 1 ? 1 : (row > kRows ? kRows : row);
+  col_ = col < 1 ? 1 : (col > kColumns ? kColumns : col);
+  pendingWrap_ = false;
+  Emit("\x1b[" + Number(row_) + ";" + Number(col_) + "H");
+}
+
+void LocalConsole::SetColor(int fg, int bg) {
+  attr_ = AttributeOf(fg, bg);
+  if (Present()) Emit(Sgr(attr_));
+}
+
+void LocalConsole::SetWindow(int top, int bottom) {
+  windowTop_ = top < 1 ? 1 : top;
+  windowBottom_ = bottom > kRows ? kRows : bottom;
+  if (windowBottom_ < windowTop_) windowBottom_ = windowTop_;
+}
+
+void LocalConsole::Clear() {
+  if (!Present()) return;
+  EmitWindowIfNeeded();
+  std::string bytes = Sgr(attr_);
+  if (windowTop_ == 1 && windowBottom_ == kRows) {
+    bytes += "\x1b[2J";
+  } else {
+    for (int row = windowTop_; row <= windowBottom_; ++row) {
+      bytes += "\x1b[" + Number(row) + ";1H\x1b[2K";
+    }
+  }
+  row_ = windowTop_;
+  col_ = 1;
+  pendingWrap_ = false;
+  bytes += "\x1b[" + Number(row_) + ";1H";
+  Emit(bytes);
+}
+
+void LocalConsole::ShowCursor(bool visible) {
+  if (Present()) Emit(visible ? "\x1b[?25h" : "\x1b[?25l");
+}
+
+void LocalConsole::Bell() {
+  if (Present()) Emit("\a");
+}
+
+void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr) {
+  if (!Present()) return;
+  row = row < 1 ? 1 : (row > kRows ? kRows : row);
+  col = col < 1 ? 1 : (col > kColumns ? kColumns : col);
+  std::size_t room = static_cast<std::size_t>(kColumns - col + 1);
+  if (bytes.size() > room) bytes = bytes.substr(0, room);
+  // Autowrap stays off while the cells are written, so the last column never scrolls the bar.
+  std::string out = "\x1b[?7l\x1b[" + Number(row) + ";" + Number(col) + "H" + Sgr(attr);
+  out += utf8_ ? Cp437CellsToUtf8(bytes) : std::string(bytes);
+  out += "\x1b[?7h" + Sgr(attr_);
+  row_ = row;
+  col_ = col + static_cast<int>(bytes.size());
+  if (col_ > kColumns) col_ = kColumns;
+  pendingWrap_ = false;
+  out += "\x1b[" + Number(row_) + ";" + Number(col_) + "H";
+  Emit(out);
+}
+
+void LocalConsole::FillRow(int row, int attr) { WriteCells(row, 1, std::string(kColumns, ' '), attr); }
+
+void LocalConsole::Start() {
+  if (!Present()) return;
+  emittedTop_ = 0;
+  EmitWindowIfNeeded();
+}
+
+std::string_view LocalConsole::FinishSequence() {
+  // Colours reset, autowrap and cursor back, the whole screen scrolling again, the status rows
+  // wiped, and the cursor on the line after the door's last text.
+  return "\x1b[0m\x1b[?7h\x1b[?25h\x1b""7\x1b[r\x1b[24;1H\x1b[J\x1b""8\r\n";
+}
+
+void LocalConsole::Finish() {
+  if (!Present()) return;
+  Emit(FinishSequence());
+  windowTop_ = 1;
+  windowBottom_ = kRows;
+  emittedTop_ = 0;
+}
+
+LocalConsole& Console() { return *currentConsole; }
+
+void SetConsole(LocalConsole* console) { currentConsole = console != nullptr ? console : &noConsole; }
+
+}  // namespace gatepost

@@ -1,0 +1,83 @@
+// The sysop's screen: an 80x25 text screen on the controlling terminal. Rows 1..23 scroll as
+// the text window; rows 24..25 hold the status bar. The terminal interprets the ANSI sequences
+// the door writes, so the console stream passes them through; the PC character set is shown
+// as its glyphs on a UTF-8 terminal. Without a terminal every call does nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gatepost {
+
+class LocalConsole {
+ public:
+  // outFd -1: no terminal. utf8: translate CP437 bytes into UTF-8 glyphs.
+  LocalConsole(int outFd = -1, bool utf8 = true);
+
+  bool Present() const { return outFd_ >= 0 || capture_ != nullptr; }
+  // Tests: every byte the console would send goes into the text instead.
+  void CaptureOutput(std::string* sink) { capture_ = sink; }
+
+  // The console stream (the DOS console device): bytes as they are, ANSI interpreted.
+  void Write(std::string_view bytes);
+  // Ends the line in the window, scrolling it when at its bottom row.
+  void NewLine();
+  void MoveCursor(int row, int col);
+  // Text colours 0..15; 16..31 blink. Backgrounds 0..7 (8..15 blink as well).
+  void SetColor(int fg, int bg);
+  // The scrolling text window, rows top..bottom (1..23 normally, 1..25 while drawing the bar).
+  void SetWindow(int top, int bottom);
+  // Clears the rows of the window in the current colour; cursor to the window's first row.
+  void Clear();
+  void ShowCursor(bool visible);
+  void Bell();
+
+  // Writes characters straight into cells (the video BIOS way): every byte is a glyph, the
+  // window never scrolls, the cursor ends after the text. attr is a PC attribute byte.
+  void WriteCells(int row, int col, std::string_view bytes, int attr);
+  // Row filled with 80 blanks in the attribute.
+  void FillRow(int row, int attr);
+
+  // Where the console's cursor is, 1-based.
+  int CursorRow() const { return row_; }
+  int CursorCol() const { return col_; }
+  int WindowTop() const { return windowTop_; }
+  int WindowBottom() const { return windowBottom_; }
+
+  // First and last words to the terminal: set the window up; put everything back.
+  void Start();
+  void Finish();
+  // The reset sequence that Finish sends, for use from a signal handler.
+  static std::string_view FinishSequence();
+
+ private:
+  void Emit(std::string_view bytes);
+  void EmitWindowIfNeeded();
+  void Track(std::string_view bytes);
+  void TrackLineFeed();
+  std::string Sgr(int attr) const;
+
+  int outFd_;
+  bool utf8_;
+  std::string* capture_ = nullptr;
+  int row_ = 1;
+  int col_ = 1;
+  bool pendingWrap_ = false;
+  int savedRow_ = 1;
+  int savedCol_ = 1;
+  int windowTop_ = 1;
+  int windowBottom_ = 23;
+  int emittedTop_ = 0;
+  int emittedBottom_ = 0;
+  int attr_ = 7;
+  std::string escape_;  // an escape sequence being tracked
+};
+
+// The console in use; one without a terminal until the program or a test installs another.
+LocalConsole& Console();
+void SetConsole(LocalConsole* console);
+
+// The PC attribute byte of a colour pair (see MakeAttr).
+int AttributeOf(int fg, int bg);
+
+}  // namespace gatepost

@@ -1,0 +1,60 @@
+// The sysop's keyboard: keys as a PC keyboard gives them. An ordinary key is one byte
+// (Backspace 8, Enter 13, a lone Esc 27); an extended key is byte 0 followed by its scan code
+// (Up 48h, Down 50h, Left 4Bh, Right 4Dh, Home 47h, PgUp 49h, PgDn 51h, Ins 52h, Del 53h,
+// F1 3Bh .. F10 44h, Alt-X 2Dh, Alt-N 31h). Without a terminal no key ever arrives.
+#pragma once
+
+#include <string>
+
+namespace gatepost {
+
+namespace scan {
+constexpr unsigned char kF1 = 0x3B;
+constexpr unsigned char kF3 = 0x3D;
+constexpr unsigned char kF4 = 0x3E;
+constexpr unsigned char kF5 = 0x3F;
+constexpr unsigned char kF7 = 0x41;
+constexpr unsigned char kF8 = 0x42;
+constexpr unsigned char kF9 = 0x43;
+constexpr unsigned char kF10 = 0x44;
+constexpr unsigned char kHome = 0x47;
+constexpr unsigned char kUp = 0x48;
+constexpr unsigned char kPgUp = 0x49;
+constexpr unsigned char kLeft = 0x4B;
+constexpr unsigned char kRight = 0x4D;
+constexpr unsigned char kEnd = 0x4F;
+constexpr unsigned char kDown = 0x50;
+constexpr unsigned char kPgDn = 0x51;
+constexpr unsigned char kIns = 0x52;
+constexpr unsigned char kDel = 0x53;
+constexpr unsigned char kAltX = 0x2D;
+constexpr unsigned char kAltN = 0x31;
+}  // namespace scan
+
+class LocalKeyboard {
+ public:
+  // inFd -1: no keyboard.
+  explicit LocalKeyboard(int inFd = -1) : inFd_(inFd) {}
+
+  // The next key, or the empty text when none is waiting. Never blocks (but for the short
+  // look at whether an Esc starts a sequence).
+  std::string NextKey();
+  // The descriptor to wait on, -1 when there is none.
+  int PollFd() const { return inFd_; }
+  // True when bytes already read are waiting to become keys.
+  bool HasPending() const { return !pending_.empty(); }
+
+ private:
+  void ReadAvailable(int waitMs);
+
+  int inFd_;
+  std::string pending_;
+};
+
+LocalKeyboard& Keyboard();
+void SetKeyboard(LocalKeyboard* keyboard);
+
+// An extended key as NextKey returns it.
+std::string ExtendedKey(unsigned char scanCode);
+
+}  // namespace gatepost

@@ -1,0 +1,40 @@
+// One kind of caller line; the comm operations work on the one that is open.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "door/serial/comm.h"
+
+namespace gatepost {
+
+class CallerLine {
+ public:
+  virtual ~CallerLine() = default;
+  // Gives the line back as it was found (settings, modes); never hangs up.
+  virtual void Close() = 0;
+  virtual void FlushInput() = 0;
+  // Takes in what can be read now without waiting; true when a byte is waiting.
+  virtual bool InputWaiting() = 0;
+  // The next received byte, -1 when none.
+  virtual int ReadByte() = 0;
+  // Sends every byte, waiting while the line holds output back; false when the line is gone.
+  virtual bool Write(std::string_view bytes) = 0;
+  // False once the far end has gone (carrier dropped, peer closed, hang-up signal).
+  virtual bool CarrierPresent() = 0;
+  virtual void SetDtr(bool on) = 0;
+  virtual bool HasModem() const = 0;
+  // The descriptor a wait blocks on, -1 when none or when bytes are already buffered.
+  virtual int PollFd() const = 0;
+};
+
+// Opens the line the choice names. On failure returns null and says why in `error`.
+std::unique_ptr<CallerLine> OpenCallerLine(const LineChoice& choice, int port, long speed,
+                                           int handshake, std::string& error);
+
+// Tests: the next OpenComm uses this line instead of opening one; with no OpenComm needed,
+// UseCallerLine puts it in place at once.
+void UseCallerLine(std::unique_ptr<CallerLine> line);
+
+}  // namespace gatepost

@@ -1,0 +1,69 @@
+// The caller line: the eight operations the door uses, over whatever line the board handed
+// over (a serial device with a modem, standard input/output, an inherited socket; telnet or
+// not). In local mode none of them is called. While no line is open they do nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gatepost {
+
+// Opens the line. port 1..4, irq 0 = the port's usual one, data bits, parity, speed 0 = keep
+// the line's settings, handshake 1 XON/XOFF, 2 RTS/CTS, 3 both. Returns 0 when the line is
+// open, else an error code. Port 0 opens nothing (a serial line only).
+int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handshake);
+// Gives the line back as it was before OpenComm; never hangs up.
+void CloseComm();
+// Drops every byte received so far.
+void FlushInput();
+// 1 when a received byte waits, else 0; latches the carrier-lost event when the line is gone.
+int CharsWaiting();
+// The next received byte, 0 when none waits. Never waits.
+int ReadChar();
+// Sends the bytes in order, waiting while flow control holds output back; when the line is
+// gone it stops and latches the carrier-lost event.
+void WriteString(std::string_view text);
+// 1 when the line is open and its carrier is gone, else 0.
+int CarrierAbsent();
+// 0 drops DTR (a modem hangs up), 1 raises it; no effect on a line without modem control.
+void SetDtr(int on);
+
+// Whether the line is open.
+bool CommOpen();
+// Whether the line is a serial device with a modem (the only line that hears "ATH1").
+bool CommHasModem();
+// The descriptor a wait may block on for incoming bytes, -1 when none (or when bytes are
+// already buffered and no wait is wanted).
+int CommPollFd();
+// Why the last OpenComm failed, for the sysop: names the line and the reason.
+std::string CommOpenError();
+
+// The carrier-lost event: the line latches it; the door acts on it at its next step by
+// running the bound handler once, unless the event is disabled.
+using CarrierHandler = void (*)();
+void BindCarrierEvent(CarrierHandler handler);
+void EnableCarrierEvent(bool enabled);
+bool CarrierEventEnabled();
+void LatchCarrierLost();
+bool CarrierLostLatched();
+// Runs the bound handler when the event is latched and enabled (at most once).
+void ActOnCarrierEvent();
+// Called between the seconds of a long pause: looks whether the line has gone and acts.
+void WatchCarrier();
+
+// Forgets the line and the carrier event, as at program start (tests start every case so).
+void ResetComm();
+
+// Where the caller is, from the command-tail words after the configuration path.
+struct LineChoice {
+  enum class Kind { Serial, Stdio, Socket };
+  Kind kind = Kind::Serial;
+  int socketFd = -1;
+  bool telnet = false;
+};
+LineChoice ParseLineWords(const std::vector<std::string>& args);
+void SetLineChoice(const LineChoice& choice);
+const LineChoice& CurrentLineChoice();
+
+}  // namespace gatepost

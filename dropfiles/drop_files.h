@@ -1,0 +1,39 @@
+// The drop-file readers and writers, one pair per kind, and the dispatch by kind.
+#pragma once
+
+namespace gatepost {
+
+enum DropFileKind : int {
+  kPcboardSys = 1,
+  kUsersSys = 2,
+  kDoorSys = 3,
+  kCallInfoBbs = 4,
+  kChainTxt = 5,
+  kDorInfoDef = 6,
+  kSfDoorsDat = 7,
+  kUserInfoDat = 8,
+  kGtUserBbs = 9,
+  kTriBbsSys = 10,
+};
+
+void ReadPcboardSys();
+void WritePcboardSys();
+void ReadUsersSys();
+void WriteUsersSys();
+void AppendCallerLog();
+void ReadDoorSys();
+void WriteDoorSys();
+void ReadCallInfo();
+void WriteCallInfo();
+void ReadChainTxt();
+void ReadDorInfo();
+void WriteDorInfo();
+void ReadSfDoors();
+void WriteSfDoors();
+void ReadUserInfo();
+void WriteUserInfo();
+void ReadGtUser();
+void ReadTriBbs();
+void WriteTriBbs();
+
+}  // namespace gatepost

@@ -1,0 +1,20 @@
+#include "game/run_game.h"
+
+#include "door/door_init.h"
+#include "door/door_record.h"
+#include "game/game_flow.h"
+
+namespace lagoon {
+
+void RunGame() {
+  using gatepost::Door;
+  Door.DoorTitle = "LAGOON QUIZ";
+  Door.DoorShortName = "LAGOON";
+  Door.DoorVersion = " 1.00";
+  gatepost::DoorInit();
+  gatepost::CloseConfigurationFile();
+  gatepost::DetectAnsi();
+  StartGame();
+}
+
+}  // namespace lagoon

@@ -1,0 +1,186 @@
+#include "io/status_line.h"
+
+#include <string>
+
+#include "door/door_record.h"
+#include "door/error_trap.h"
+#include "door/lowlevel/clock.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/make_attr.h"
+#include "door/text.h"
+
+namespace gatepost {
+
+namespace {
+
+constexpr int kBarAttr = 0x70;    // black on light grey
+constexpr int kNodeAttr = 0x4E;   // yellow on red
+constexpr int kBlinkAttr = 0xF0;  // blinking black on light grey
+
+std::int16_t Clamp16(long value) {
+  if (value > 32767) return 32767;
+  if (value < -32768) return -32768;
+  return static_cast<std::int16_t>(value);
+}
+
+std::string NodeText() {
+  std::string node = std::to_string(Door.NodeNumber);
+  return Door.NodeNumber < 10 ? node + " " : node;
+}
+
+std::string ClockText() {
+  LocalTime now = TheClock().Now();
+  return TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
+}
+
+void DrawMinutes(int row, long minutes) {
+  if (minutes > 999) {
+    Console().WriteCells(row, 70, FormatMask(minutes, "####"), kBarAttr);
+  } else {
+    Console().WriteCells(row, 71, FormatMask(minutes, "###"), kBarAttr);
+  }
+}
+
+std::string TimesOnText(long times) {
+  if (times > 9999) return FormatMask(times, "##,###");
+  if (times > 999) return FormatMask(times, "#,###");
+  if (times > 99) return FormatMask(times, "###");
+  if (times > 9) return FormatMask(times, "##");
+  return PrintForm(times);
+}
+
+void DrawClockFields() {
+  DrawMinutes(24, Door.MinutesUsed);
+  DrawMinutes(25, Door.MinutesRemaining);
+  Console().WriteCells(25, 75, ClockText(), kBarAttr);
+}
+
+void DrawFullStatus() {
+  LocalConsole& console = Console();
+  console.WriteCells(24, 1, NodeText(), kNodeAttr);
+  std::string who = "(" + Door.BaudRate +
+                    (Door.LocalMode == 0 && Door.ErrorCorrecting != 0 ? "E" : "") + ") " +
+                    Door.UserName;
+  console.WriteCells(24, 3, who, kBarAttr);
+  int afterName = 3 + static_cast<int>(who.size());
+  std::string title = Door.DoorTitle + Door.DoorVersion;
+  int titleCol = (79 - static_cast<int>(title.size())) / 2;
+  if (afterName > titleCol) titleCol = afterName + 2;
+  if (titleCol <= 80) console.WriteCells(24, titleCol, title, kBarAttr);
+  DrawMinutes(24, Door.MinutesUsed);
+  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+    console.WriteCells(24, 74, Door.SysopNextFlag.empty() ? " " : Door.SysopNextFlag.substr(0, 1),
+                       kBlinkAttr);
+  }
+  console.WriteCells(24, 75, Door.TimeOfCall, kBarAttr);
+
+  console.WriteCells(25, 1, Door.AnsiMode == -1 ? "G" : "A", kBarAttr);
+  console.WriteCells(25, 3, "(" + Door.LastDateCalled + ")  ", kBarAttr);
+  console.WriteCells(25, 15, "Sec(0)=" + std::to_string(Door.SecurityLevel), kBarAttr);
+  console.WriteCells(25, 27,
+                     "Times On=" + TimesOnText(Door.TimesOn) + "  Up:Dn=" +
+                         std::to_string(Door.TotalUploads) + ":" +
+                         std::to_string(Door.TotalDownloads),
+                     kBarAttr);
+  console.WriteCells(25, 60, "HOME=Help", kBarAttr);
+  DrawMinutes(25, Door.MinutesRemaining);
+  console.WriteCells(25, 75, ClockText(), kBarAttr);
+}
+
+void DrawHelpLegend() {
+  LocalConsole& console = Console();
+  console.WriteCells(24, 1, NodeText(), kNodeAttr);
+  std::string keys;
+  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+    keys = "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
+  } else {
+    keys = " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ";
+  }
+  console.WriteCells(24, 3, keys, kBarAttr);
+  console.WriteCells(
+      25, 1, "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
+      kBarAttr);
+  console.WriteCells(25, 12, Door.PrinterOn == -1 ? "Y" : "N", kBarAttr);
+  console.WriteCells(25, 24, Door.PageBell == -1 ? "Y" : "N", kBarAttr);
+  console.WriteCells(25, 47, Door.CallerAlarm == -1 ? "Y" : "N", kBarAttr);
+}
+
+void BlankBar() {
+  Console().FillRow(24, kBarAttr);
+  Console().FillRow(25, kBarAttr);
+}
+
+}  // namespace
+
+void UpdateTimeFields() {
+  LocalTime now = TheClock().Now();
+  long nowMinutes = now.Hour * 60L + now.Minute;
+  if (nowMinutes < Door.DoorStartMinutes) nowMinutes += 1440;
+  Door.NowMinutes = Clamp16(nowMinutes);
+  Door.MinutesInDoor = Clamp16(nowMinutes - Door.DoorStartMinutes);
+  long used = nowMinutes - Door.TimeOfCallMinutes;
+  if (used < 0) used += 1440;
+  Door.MinutesUsed = Clamp16(used);
+  long remaining = static_cast<long>(Door.MinutesLeft) - Door.TimeAdjust - Door.MinutesInDoor -
+                   Door.ExtraMinutesUsed;
+  Door.MinutesRemaining = Clamp16(remaining < 1 ? 0 : remaining);
+}
+
+void StatusLine(int& mode) {
+  Guarded(TrapGroup::ScreenOutput, [&] {
+    UpdateTimeFields();
+    LocalConsole& console = Console();
+    if (Door.ScreenOn == -1) {
+      console.SetWindow(1, 25);
+      if (Door.HelpLineShown != 0) {
+        mode = kStatusFull;
+        Door.HelpLineShown = 0;
+        BlankBar();
+      }
+      if (mode == kStatusClock) {
+        DrawClockFields();
+      } else {
+        DrawFullStatus();
+      }
+      console.MoveCursor(Door.CursorRow, Door.CursorCol);
+    }
+    console.SetWindow(1, 23);
+    console.SetColor(7, 0);
+  });
+}
+
+void StatusLine(const int& mode) {
+  int copy = mode;
+  StatusLine(copy);
+}
+
+void SysopHelpLine() {
+  Guarded(TrapGroup::ScreenOutput, [&] {
+    LocalConsole& console = Console();
+    if (Door.HelpLineShown == 0) {
+      Door.HelpLineShown = 1;
+      if (Door.ScreenOn == -1) {
+        console.SetWindow(1, 25);
+        BlankBar();
+        DrawHelpLegend();
+        console.SetWindow(1, 23);
+        console.SetColor(7, 0);
+        if (Door.CursorRow > 23) Door.CursorRow = 23;
+        console.MoveCursor(Door.CursorRow, Door.CursorCol);
+        console.ShowCursor(true);
+      }
+    } else if (Door.HelpLineShown == 1) {
+      Door.HelpLineShown = 0;
+      if (Door.ScreenOn == -1) {
+        console.SetWindow(1, 25);
+        BlankBar();
+        console.SetWindow(1, 23);
+        console.MoveCursor(Door.CursorRow, Door.CursorCol);
+        console.ShowCursor(true);
+        StatusLine(kStatusFull);
+      }
+    }
+  });
+}
+
+}  // namespace gatepost

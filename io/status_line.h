@@ -1,0 +1,19 @@
+#pragma once
+
+namespace gatepost {
+
+inline constexpr int kStatusFull = 1;
+inline constexpr int kStatusClock = 2;
+
+// Brings the time fields up to date and draws the sysop's status rows 24..25: mode 1 the whole
+// layout, mode 2 the clock fields only. A shown help legend is replaced (mode becomes 1).
+void StatusLine(int& mode);
+void StatusLine(const int& mode);
+
+// Shows the legend of the sysop's hot keys on rows 24..25, or takes it away when shown.
+void SysopHelpLine();
+
+// The four time fields alone: now, minutes in the door, used and remaining.
+void UpdateTimeFields();
+
+}  // namespace gatepost

@@ -1,0 +1,102 @@
+#include "tests/support/door_test.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "door/command_line.h"
+#include "door/door_record.h"
+#include "door/error_trap.h"
+#include "door/lowlevel/delay.h"
+#include "door/lowlevel/dos_version.h"
+#include "door/lowlevel/exit_code.h"
+#include "door/serial/comm.h"
+#include "door/serial/hangup_signal.h"
+
+namespace gatepost::testing {
+
+void DoorTest::SetUp() {
+  ResetDoorRecord();
+  ResetComm();
+  ClearHangupSignal();
+  SetCommandLine({});
+  SetLineChoice(LineChoice{});
+  SetExitCode(0);
+  SetPendingError(0, 0);
+  SetReportedDosVersion(6, 22);
+  SetIdleWatch(nullptr);
+  SetClock(&clock);
+  localConsole_.CaptureOutput(&console);
+  SetConsole(&localConsole_);
+  ASSERT_EQ(::pipe(keyPipe_), 0);
+  keyboard_ = LocalKeyboard(keyPipe_[0]);
+  SetKeyboard(&keyboard_);
+  auto memory = std::make_unique<MemoryLine>();
+  line = memory.get();
+  UseCallerLine(std::move(memory));
+  CloseComm();  // the line is there for OpenComm; a remote call opens it
+  line->closes = 0;
+  char pattern[] = "/tmp/gatepost-test-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  folder_ = pattern;
+  char* previous = ::getcwd(nullptr, 0);
+  previousFolder_ = previous;
+  ::free(previous);
+  ASSERT_EQ(::chdir(folder_.c_str()), 0);
+  Door.CrLf = "\r\n";
+}
+
+void DoorTest::TearDown() {
+  ResetComm();
+  SetClock(nullptr);
+  SetConsole(nullptr);
+  SetKeyboard(nullptr);
+  SetIdleWatch(nullptr);
+  ::close(keyPipe_[0]);
+  ::close(keyPipe_[1]);
+  if (::chdir(previousFolder_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << previousFolder_;
+  std::string remove = "rm -rf '" + folder_ + "'";
+  if (std::system(remove.c_str()) != 0) ADD_FAILURE() << "cannot remove " << folder_;
+}
+
+void DoorTest::StartRemoteCall() {
+  OpenComm(1, 0, 8, 0, 0, 3);
+  Door.LocalMode = 0;
+  Door.AnsiMode = -1;
+  Door.ColorMode = -1;
+  Door.ScreenOn = -1;
+  Door.BaudRate = "38400";
+  Door.CursorRow = 1;
+  Door.CursorCol = 1;
+}
+
+void DoorTest::StartLocalCall() {
+  Door.LocalMode = 1;
+  Door.AnsiMode = -1;
+  Door.ColorMode = -1;
+  Door.ScreenOn = -1;
+  Door.BaudRate = "LOCAL";
+  Door.CursorRow = 1;
+  Door.CursorCol = 1;
+}
+
+void DoorTest::TypeLocal(const std::string& bytes) {
+  ASSERT_EQ(::write(keyPipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+void DoorTest::WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary);
+  out << bytes;
+}
+
+std::string DoorTest::ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace gatepost::testing

@@ -1,0 +1,49 @@
+// The fixture most unit tests start from: a fresh door record, a fake clock, the local console
+// captured into a text, a scripted local keyboard, a caller line in memory, and a temporary
+// current folder (GATEPOST.ERR and drop files land there).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/lowlevel/clock.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/local_keyboard.h"
+#include "tests/support/memory_line.h"
+
+namespace gatepost::testing {
+
+class DoorTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A remote call on the memory line (LocalMode 0, ANSI and colour on, screen on).
+  void StartRemoteCall();
+  // A local call (LocalMode 1, ANSI and colour on, screen on).
+  void StartLocalCall();
+
+  // Keys the sysop types on the local keyboard (raw terminal bytes, e.g. "\x1b[A").
+  void TypeLocal(const std::string& bytes);
+  // Bytes the caller types.
+  void TypeRemote(const std::string& bytes) { line->Type(bytes); }
+
+  // Writes a file (relative to the temporary folder) and reads one back.
+  void WriteFile(const std::string& name, const std::string& bytes);
+  std::string ReadFile(const std::string& name);
+  std::string Folder() const { return folder_; }
+
+  FakeClock clock{LocalTime{1994, 1, 15, 14, 5, 0, 0}};
+  std::string console;  // everything written to the local console
+  MemoryLine* line = nullptr;
+
+ private:
+  LocalConsole localConsole_{-1, true};
+  LocalKeyboard keyboard_{-1};
+  int keyPipe_[2] = {-1, -1};
+  std::string folder_;
+  std::string previousFolder_;
+};
+
+}  // namespace gatepost::testing

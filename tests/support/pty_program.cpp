@@ -1,0 +1,153 @@
+#include "tests/support/pty_program.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace gatepost::testing {
+
+namespace {
+
+long NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+PtyProgram::PtyProgram(const ProgramOptions& options, const std::string& binary)
+    : cp437_(options.callerOnTerminal) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ == 0) {
+    if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("TERM", "xterm", 1);
+    for (const std::string& entry : options.env) putenv(strdup(entry.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(strdup(binary.c_str()));
+    for (const std::string& arg : options.args) argv.push_back(strdup(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+}
+
+PtyProgram::~PtyProgram() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtyProgram::Type(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size() && master_ >= 0) {
+    ssize_t written = write(master_, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+bool PtyProgram::ReadOnce(int ms) {
+  if (master_ < 0) return false;
+  pollfd readable{master_, POLLIN, 0};
+  if (poll(&readable, 1, ms) <= 0) return false;
+  char buffer[8192];
+  ssize_t count = read(master_, buffer, sizeof buffer);
+  if (count <= 0) return false;
+  std::string_view bytes(buffer, static_cast<std::size_t>(count));
+  output_.append(bytes);
+  if (cp437_) {
+    screen_.FeedCp437(bytes);
+  } else {
+    screen_.Feed(bytes);
+  }
+  return true;
+}
+
+void PtyProgram::Pump(int ms) {
+  long end = NowMs() + ms;
+  for (long left = ms; left > 0; left = end - NowMs()) ReadOnce(static_cast<int>(left));
+}
+
+bool PtyProgram::WaitFor(std::string_view text, int timeoutMs) {
+  long end = NowMs() + timeoutMs;
+  while (!screen_.Contains(text)) {
+    long left = end - NowMs();
+    if (left <= 0) return false;
+    if (!ReadOnce(static_cast<int>(left < 100 ? left : 100)) && !Running()) {
+      while (ReadOnce(0)) {
+      }
+      return screen_.Contains(text);
+    }
+  }
+  return true;
+}
+
+bool PtyProgram::Running() {
+  if (exited_) return false;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+  return !exited_;
+}
+
+int PtyProgram::WaitExit(int timeoutMs) {
+  long end = NowMs() + timeoutMs;
+  while (Running()) {
+    if (NowMs() > end) return -1;
+    ReadOnce(20);
+  }
+  while (ReadOnce(50)) {
+  }
+  if (WIFEXITED(status_)) return WEXITSTATUS(status_);
+  if (WIFSIGNALED(status_)) return 128 + WTERMSIG(status_);
+  return -1;
+}
+
+void PtyProgram::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+TempFolder::TempFolder(bool withScreenFiles) {
+  char pattern[] = "/tmp/lagoon-e2e-XXXXXX";
+  if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  if (withScreenFiles) {
+    std::string copy = std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + path_ + "'/ 2>/dev/null";
+    if (system(copy.c_str()) != 0) path_ += "";
+  }
+}
+
+TempFolder::~TempFolder() {
+  std::string remove = "rm -rf '" + path_ + "'";
+  if (system(remove.c_str()) != 0) path_.clear();
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::string full = path_ + "/" + name;
+  std::ofstream out(full, std::ios::binary);
+  out << bytes;
+  return full;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream in(path_ + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace gatepost::testing

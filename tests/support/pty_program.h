@@ -1,0 +1,74 @@
+// Runs the built program as a board would, with its standard input and output on a
+// pseudo-terminal of 80x25, and reads what it shows through a Screen.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/screen.h"
+
+namespace gatepost::testing {
+
+struct ProgramOptions {
+  std::vector<std::string> args;  // after the program's name
+  std::string folder;             // the current folder of the program
+  std::vector<std::string> env;   // NAME=value added to the environment
+  // The pty carries the caller (STDIO): its bytes are CP437, not UTF-8.
+  bool callerOnTerminal = false;
+};
+
+class PtyProgram {
+ public:
+  explicit PtyProgram(const ProgramOptions& options, const std::string& binary = LAGOON_BINARY);
+  ~PtyProgram();
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  // Keys typed on the terminal.
+  void Type(std::string_view bytes);
+  // Reads the terminal for up to ms milliseconds.
+  void Pump(int ms);
+  // Reads until the screen shows the text; false on time-out.
+  bool WaitFor(std::string_view text, int timeoutMs = 10000);
+  // Waits for the program to end: its exit code, 128 + signal when killed, -1 on time-out.
+  int WaitExit(int timeoutMs = 10000);
+  // Closes the terminal's far side, as a caller hanging up.
+  void HangUp();
+  bool Running();
+
+  Screen& screen() { return screen_; }
+  const std::string& output() const { return output_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  bool ReadOnce(int ms);
+
+  Screen screen_;
+  std::string output_;
+  bool cp437_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  bool exited_ = false;
+};
+
+// A fresh temporary folder (removed with the object), with the game's screen files copied in
+// when asked.
+class TempFolder {
+ public:
+  explicit TempFolder(bool withScreenFiles = false);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace gatepost::testing
