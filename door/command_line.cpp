@@ -22,3 +22,23 @@ std::string CommandTail() {
 }
 
 }  // namespace gatepost
+
+namespace gatepost {
+
+bool CommandTailHasLocal() {
+  for (const std::string& arg : CommandArgs()) {
+    std::size_t start = 0;
+    while (start <= arg.size()) {
+      std::size_t blank = arg.find(' ', start);
+      std::string word = arg.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+      std::string upper;
+      for (char c : word) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      if (upper == "LOCAL") return true;
+      if (blank == std::string::npos) break;
+      start = blank + 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace gatepost

@@ -12,3 +12,10 @@ const std::vector<std::string>& CommandArgs();
 std::string CommandTail();
 
 }  // namespace gatepost
+
+namespace gatepost {
+
+// True when LOCAL stands in the command tail as a whole word, in any letter case.
+bool CommandTailHasLocal();
+
+}  // namespace gatepost

@@ -1,7 +1,7 @@
 // PLACEHOLDER: replaced by the real routine.
 #include "io/sysop_keys.h"
 namespace gatepost {
-bool ApplySysopKey() { return false; }
+SysopKeyOutcome ApplySysopKey() { return SysopKeyOutcome::kGoOn; }
 void SysopChat() {}
 void SysopShell() {}
 void LocalDisplayToggle() {}

@@ -2,9 +2,15 @@
 
 namespace gatepost {
 
-// Applies the sysop's hot-key table to KeyCode (a local key). Returns true when the key ends
-// the input (arrow words, Esc in chat); InputText then holds the result.
-bool ApplySysopKey();
+// What a sysop key does to the input it arrived in.
+enum class SysopKeyOutcome {
+  kGoOn,       // the input goes on
+  kInputEnds,  // the input ends as on Enter (arrow words): new line unless SkipNewLine
+  kReturnNow,  // the input returns at once, no new line (Esc in chat)
+};
+
+// Applies the sysop's hot-key table to KeyCode (a local key); InputText holds any result.
+SysopKeyOutcome ApplySysopKey();
 
 // F10: chat between the sysop and the caller, inside the interrupted input.
 void SysopChat();

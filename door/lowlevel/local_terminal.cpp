@@ -1,0 +1,77 @@
+#include "door/lowlevel/local_terminal.h"
+
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <string_view>
+
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/local_keyboard.h"
+
+namespace gatepost {
+
+namespace {
+
+int keyboardFd = -1;
+bool consoleOpen = false;
+termios savedModes{};
+termios doorModes{};
+bool modesSaved = false;
+
+bool TerminalIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+void WriteRaw(std::string_view bytes) {
+  ssize_t ignored = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+  (void)ignored;
+}
+
+}  // namespace
+
+void OpenLocalTerminal(LocalConsole& console, LocalKeyboard& keyboard) {
+  if (isatty(STDOUT_FILENO) == 0) return;
+  console = LocalConsole(STDOUT_FILENO, TerminalIsUtf8());
+  consoleOpen = true;
+  if (isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
+    keyboardFd = STDIN_FILENO;
+    modesSaved = true;
+    // Keys one at a time, unechoed, Enter as CR, Ctrl-C and Ctrl-S as keys; output keeps its
+    // processing.
+    doorModes = savedModes;
+    doorModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    doorModes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+    doorModes.c_cc[VMIN] = 1;
+    doorModes.c_cc[VTIME] = 0;
+    tcsetattr(keyboardFd, TCSANOW, &doorModes);
+    keyboard = LocalKeyboard(keyboardFd);
+  }
+  console.Start();
+}
+
+void CloseLocalTerminal() {
+  if (consoleOpen) Console().Finish();
+  if (modesSaved) tcsetattr(keyboardFd, TCSANOW, &savedModes);
+}
+
+void SuspendLocalTerminal() {
+  if (consoleOpen) Console().Finish();
+  if (modesSaved) tcsetattr(keyboardFd, TCSANOW, &savedModes);
+}
+
+void ResumeLocalTerminal() {
+  if (modesSaved) tcsetattr(keyboardFd, TCSANOW, &doorModes);
+  if (consoleOpen) Console().Start();
+}
+
+void RestoreLocalTerminalFromSignal() {
+  if (consoleOpen) WriteRaw(LocalConsole::FinishSequence());
+  if (modesSaved) tcsetattr(keyboardFd, TCSANOW, &savedModes);
+}
+
+}  // namespace gatepost
