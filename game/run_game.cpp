@@ -14,6 +14,7 @@ void RunGame() {
   gatepost::DoorInit();
   gatepost::CloseConfigurationFile();
   gatepost::DetectAnsi();
+  // From here on a failure in the game's own steps goes to the game's trap.
   StartGame();
 }
 
