@@ -1,0 +1,26 @@
+#include <string>
+
+#include "door/error_trap.h"
+#include "door/runtime_error.h"
+#include "door/toolkit_extras.h"
+#include "io/display.h"
+
+namespace gatepost {
+
+void ClearField(int row, int endCol, int& width) {
+  Guarded(TrapGroup::Core, [&] {
+    if (width < 0) RaiseError(kIllegalFunctionCall);
+    if (width > endCol) width = endCol;
+    const int start = endCol - width + 1;
+    Display(std::string(static_cast<std::size_t>(width), ' '), 15, 0, 0, 0, row, start);
+    // An empty text leaves both cursors on the field's first cell.
+    Display(std::string(), 15, 0, 0, 0, row, start);
+  });
+}
+
+void ClearField(int row, int endCol, const int& width) {
+  int copy = width;
+  ClearField(row, endCol, copy);
+}
+
+}  // namespace gatepost

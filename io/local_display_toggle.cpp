@@ -1,0 +1,40 @@
+#include "door/door_record.h"
+#include "door/error_trap.h"
+#include "door/lowlevel/local_console.h"
+#include "io/status_line.h"
+#include "io/sysop_keys.h"
+
+namespace gatepost {
+
+namespace {
+
+constexpr int kBarAttr = 0x70;  // black on light grey
+
+}  // namespace
+
+void LocalDisplayToggle() {
+  Guarded(TrapGroup::Core, [] {
+    LocalConsole& console = Console();
+    if (Door.ScreenOn == 0) {
+      // The text area is not repainted: the next output fills it again.
+      Door.ScreenOn = -1;
+      console.SetWindow(1, 25);
+      console.FillRow(24, kBarAttr);
+      console.FillRow(25, kBarAttr);
+      console.SetColor(7, 0);
+      console.SetWindow(1, 23);
+      console.MoveCursor(1, 1);
+      console.ShowCursor(true);
+      StatusLine(kStatusFull);
+    } else {
+      Door.ScreenOn = 0;
+      console.SetWindow(1, 25);
+      console.SetColor(7, 0);
+      console.MoveCursor(1, 1);
+      console.ShowCursor(false);
+      console.Clear();
+    }
+  });
+}
+
+}  // namespace gatepost

@@ -1,0 +1,158 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "door/check_time.h"
+#include "door/door_record.h"
+#include "door/error_trap.h"
+#include "door/lowlevel/delay.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/local_terminal.h"
+#include "io/display.h"
+#include "io/screen_control.h"
+#include "io/sysop_keys.h"
+
+namespace gatepost {
+
+namespace {
+
+// COMSPEC where a sysop set one, else the login shell, else the system's.
+std::string ShellPath() {
+  for (const char* name : {"COMSPEC", "SHELL"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "/bin/sh";
+}
+
+// While the shell has the terminal, Ctrl-C and Ctrl-\ are the shell's, not the door's.
+class ShellSignals {
+ public:
+  ShellSignals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &interrupt_);
+    sigaction(SIGQUIT, &ignore, &quit_);
+  }
+  ~ShellSignals() {
+    sigaction(SIGINT, &interrupt_, nullptr);
+    sigaction(SIGQUIT, &quit_, nullptr);
+  }
+  ShellSignals(const ShellSignals&) = delete;
+  ShellSignals& operator=(const ShellSignals&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction quit_ {};
+};
+
+// A shell with job control may leave another process group in the terminal's foreground;
+// the door takes it back so that it is not stopped at its next write.
+void TakeForegroundBack(pid_t group) {
+  int fd = STDIN_FILENO;
+  if (group <= 0 || ::isatty(fd) == 0 || ::tcgetpgrp(fd) == group) return;
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &previous);
+  ::tcsetpgrp(fd, group);
+  sigaction(SIGTTOU, &previous, nullptr);
+}
+
+// In the child: only async-signal-safe calls. The shell gets the terminal and nothing else
+// of the door's (the caller's line stays with the door). A failed start is reported through
+// the close-on-exec pipe.
+[[noreturn]] void StartShell(char* const argv[], int report) {
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGQUIT, SIG_DFL);
+  ::signal(SIGPIPE, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  constexpr int kReportFd = 3;
+  if (report != kReportFd) ::dup2(report, kReportFd);
+  ::fcntl(kReportFd, F_SETFD, FD_CLOEXEC);
+  ::close_range(kReportFd + 1, ~0U, 0);
+  ::execvp(argv[0], argv);
+  int error = errno;
+  ssize_t ignored = ::write(kReportFd, &error, sizeof error);
+  (void)ignored;
+  ::_exit(127);
+}
+
+// Runs the shell and waits for it; returns the errno of a failed start, 0 otherwise.
+int RunShell(const std::string& path) {
+  std::string program = path;
+  char* argv[] = {program.data(), nullptr};
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+  const pid_t foreground = ::isatty(STDIN_FILENO) != 0 ? ::tcgetpgrp(STDIN_FILENO) : -1;
+
+  ShellSignals signals;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    StartShell(argv, report[1]);
+  }
+  int error = child < 0 ? errno : 0;
+  ::close(report[1]);
+  if (child > 0) {
+    int startError = 0;
+    ssize_t got;
+    do {
+      got = ::read(report[0], &startError, sizeof startError);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof startError)) error = startError;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ::close(report[0]);
+  TakeForegroundBack(foreground);
+  return error;
+}
+
+}  // namespace
+
+void SysopShell() {
+  Guarded(TrapGroup::Core, [] {
+    LocalConsole& console = Console();
+    // Without a local terminal (a board that gives the door none) a shell has nowhere to
+    // run, and the caller is not told the sysop left.
+    if (!console.Present()) return;
+
+    NewLines(1);
+    Display("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1);
+    NewLines(1);
+    console.SetWindow(1, 25);
+    console.Clear();
+
+    const std::string shell = ShellPath();
+    SuspendLocalTerminal();
+    int error = RunShell(shell);
+    ResumeLocalTerminal();
+    if (error != 0) {
+      console.Write("Cannot start " + shell + ": " + std::strerror(error) + "\r\n");
+      PauseForLocalKey(5);
+    }
+
+    console.Clear();
+    Door.LastKeyTime = SecondsNow();
+    ClearScreen(0);
+    NewLines(2);
+    Display("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1);
+    NewLines(1);
+    Display("Press ENTER to continue", 11, 0, 0, 0, 0, 0, 1, 1);
+  });
+}
+
+}  // namespace gatepost
