@@ -1,7 +1,221 @@
-// PLACEHOLDER: replaced by the real routine.
 #include "io/get_input.h"
+
+#include <poll.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "door/check_time.h"
+#include "door/door_record.h"
+#include "door/error_trap.h"
+#include "door/lowlevel/clock.h"
+#include "door/lowlevel/local_backspace.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/local_keyboard.h"
+#include "door/serial/comm.h"
+#include "io/display.h"
+#include "io/screen_control.h"
+#include "io/status_line.h"
+#include "io/sysop_keys.h"
+
 namespace gatepost {
-void GetInput(int, long, int, int) {}
-void SetKeyCode(const std::string&) {}
-void WaitForInputOrNextSecond() {}
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr int kWrapColumn = 80;
+
+bool IsByte(const std::string& key, char byte) {
+  return key.size() == 1 && key[0] == byte;
+}
+
+// A one-byte key that may go into the input: above 31, and above 127 only when high
+// characters are allowed.
+bool IsPrintable(const std::string& key) {
+  if (key.size() != 1) return false;
+  auto code = static_cast<unsigned char>(key[0]);
+  return code > 31 && (code <= 127 || Door.HighAsciiInput != 0);
+}
+
+void Echo(const std::string& text, int fg, int bg) {
+  Door.RawText = 1;
+  Display(text, fg, bg);
+}
+
+// The cell before (row, col): the last column of the row above from column 1; the top-left
+// cell stays put.
+void StepBack(int& row, int& col) {
+  if (col > 1) {
+    --col;
+  } else if (row > 1) {
+    --row;
+    col = kWrapColumn;
+  }
+}
+
+void RubOut() {
+  Door.InputText.pop_back();
+  if (Door.LocalMode == 0) WriteString("\b \b");
+  int row = Door.CursorRow;
+  int col = Door.CursorCol;
+  if (Door.ScreenOn == -1) {
+    LocalBackspace(row, col);
+    Console().MoveCursor(row, col);
+    Console().ShowCursor(true);
+  } else {
+    // The caller's cursor went back a cell; the next echo is placed from these.
+    StepBack(row, col);
+  }
+  Door.CursorRow = static_cast<std::int16_t>(row);
+  Door.CursorCol = static_cast<std::int16_t>(col);
+}
+
+// Moves the partial last word to a new line. True when the line wrapped (the input is over).
+bool WrapLastWord(int fg, int bg) {
+  std::size_t blank = Door.InputText.rfind(' ');
+  if (Door.CursorCol < kWrapColumn || blank == std::string::npos) return false;
+  const std::size_t length = Door.InputText.size();
+  const std::size_t afterBlank = blank + 1;
+  const std::size_t tail = length - afterBlank;
+  Door.CursorCol = static_cast<std::int16_t>(Door.CursorCol - static_cast<int>(tail));
+  Echo(std::string(tail, ' '), fg, bg);
+  NewLines(1);
+  Echo(Door.InputText.substr(afterBlank), fg, bg);
+  return true;
+}
+
+// The end on Enter, maximum length or an arrow word.
+void EndInput() {
+  if (Door.SkipNewLine == 1) {
+    Door.SkipNewLine = 0;
+    return;
+  }
+  NewLines(1);
+}
+
+const char* ArrowWord(int code) {
+  switch (code) {
+    case 72:
+      return "UP";
+    case 80:
+      return "DOWN";
+    case 75:
+      return "LEFT";
+    case 77:
+      return "RIGHT";
+    default:
+      return nullptr;
+  }
+}
+
+void RefreshStatusClock(std::int32_t now) {
+  if (now % 30 == 0) {
+    StatusLine(kStatusClock);
+  } else if (now % 181 == 0) {
+    StatusLine(kStatusFull);
+  }
+}
+
+void ReadInput(int maxLen, long timeout, int fg, int bg) {
+  Door.InputText.clear();
+  Door.LastKeyTime = SecondsNow();
+  const std::int32_t start = Door.LastKeyTime;
+  const long limit = std::labs(timeout);
+
+  for (;;) {
+    WaitForInputOrNextSecond();
+    const std::int32_t now = SecondsNow();
+    RefreshStatusClock(now);
+
+    if (Door.LocalMode == 0 && CarrierAbsent() == 1) CarrierLost();
+
+    std::int32_t lastKey = Door.LastKeyTime;
+    CheckTime(lastKey);
+
+    std::string remote;
+    int remoteCode = 0;
+    if (Door.LocalMode == 0) {
+      remote = std::string(1, static_cast<char>(ReadChar()));
+      SetKeyCode(remote);
+      remoteCode = Door.KeyCode;
+    }
+
+    const std::string local = Keyboard().NextKey();
+
+    if (Door.ArrowWords == 1) {
+      if (const char* word = ArrowWord(remoteCode)) {
+        Door.InputText = word;
+        EndInput();
+        return;
+      }
+    }
+
+    if (IsByte(remote, kBackspace) || IsByte(local, kBackspace)) {
+      if (!Door.InputText.empty()) RubOut();
+    } else if (IsByte(remote, kEnter) || IsByte(local, kEnter)) {
+      EndInput();
+      return;
+    } else if (IsPrintable(local) || IsPrintable(remote)) {
+      // When both sides typed a character in the same pass, the sysop's is taken.
+      const std::string& typed = IsPrintable(local) ? local : remote;
+      Door.LastKeyTime = now;
+      Echo(typed, fg, bg);
+      Door.InputText += typed;
+      if (WrapLastWord(fg, bg)) return;
+      if (maxLen > 0 && Door.InputText.size() >= static_cast<std::size_t>(maxLen)) {
+        EndInput();
+        return;
+      }
+    }
+
+    if (!local.empty()) {
+      Door.LastKeyTime = now;
+      SetKeyCode(local);
+      switch (ApplySysopKey()) {
+        case SysopKeyOutcome::kGoOn:
+          break;
+        case SysopKeyOutcome::kInputEnds:
+          EndInput();
+          return;
+        case SysopKeyOutcome::kReturnNow:
+          return;
+      }
+    }
+
+    // Seconds after midnight: across midnight the difference turns negative and never ends it.
+    if (timeout != 0 && now - start > limit) {
+      Door.InputText = "-1";
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void GetInput(int maxLen, long timeout, int fg, int bg) {
+  Guarded(TrapGroup::Core, [&] { ReadInput(maxLen, timeout, fg, bg); });
+}
+
+void SetKeyCode(const std::string& key) {
+  unsigned low = key.size() > 0 ? static_cast<unsigned char>(key[0]) : 0U;
+  unsigned high = key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0U;
+  Door.KeyCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+void WaitForInputOrNextSecond() {
+  if (Keyboard().HasPending()) return;
+  pollfd ready[2];
+  nfds_t count = 0;
+  if (Door.LocalMode == 0 && CommOpen()) {
+    // Bytes the line already holds (buffered, or on a line without a descriptor) need no wait.
+    if (CharsWaiting() == 1) return;
+    int lineFd = CommPollFd();
+    if (lineFd >= 0) ready[count++] = pollfd{lineFd, POLLIN, 0};
+  }
+  int keyFd = Keyboard().PollFd();
+  if (keyFd >= 0) ready[count++] = pollfd{keyFd, POLLIN, 0};
+  TheClock().Poll(count > 0 ? ready : nullptr, count, MillisecondsToNextSecond());
+}
+
 }  // namespace gatepost
