@@ -1,0 +1,113 @@
+// DORINFOx.DEF: 13 short lines; the x in the file name is the node.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "door/door_record.h"
+#include "door/error_trap.h"
+#include "door/files.h"
+#include "door/text.h"
+#include "dropfiles/drop_files.h"
+#include "dropfiles/line_table.h"
+#include "dropfiles/text_rules.h"
+
+namespace gatepost {
+
+namespace {
+
+constexpr std::size_t kLineCount = 13;
+
+std::string WriteBbsName() {
+  return Trim(Door.BbsNameDrop);
+}
+
+std::string WriteComPort() {
+  return Door.LocalMode == 1 ? "COM0" : Door.ComPortText;
+}
+
+// "2400 BAUD,N,8,1": the rate is what stands before the first blank. A line without a blank
+// names no rate.
+void ReadBaudLine(const std::string& line) {
+  Door.BaudLine = line;
+  std::size_t blank = line.find(' ');
+  if (blank != std::string::npos) Door.BaudRate = line.substr(0, blank);
+}
+
+void ReadGraphics(const std::string& line) {
+  Door.GraphicsText = line;
+  Door.ColorMode = TrimLeft(line) == "0" ? 0 : -1;
+}
+
+std::string WriteSecurityLevel() {
+  return BlankedNumberText(Door.SecurityLevel);
+}
+
+std::string WriteMinutesRemaining() {
+  return BlankedNumberText(Door.MinutesRemaining);
+}
+
+using line_rules::ReadNumber;
+using line_rules::ReadText;
+using line_rules::WriteText;
+
+constexpr DropLine kLines[] = {
+    {1, {ReadText<&DoorRecord::BbsNameDrop>, WriteBbsName}},
+    {2, TextLine<&DoorRecord::SysopFirstNameDrop>},
+    {3, TextLine<&DoorRecord::SysopLastNameDrop>},
+    {4, {ReadText<&DoorRecord::ComPortText>, WriteComPort}},
+    {5, {ReadBaudLine, WriteText<&DoorRecord::BaudLine>}},
+    {6, TextLine<&DoorRecord::RecordLockingText>},
+    {7, TextLine<&DoorRecord::FirstName>},
+    {8, TextLine<&DoorRecord::LastName>},
+    {9, TextLine<&DoorRecord::CityState>},
+    {10, {ReadGraphics, WriteText<&DoorRecord::GraphicsText>}},
+    {11, {ReadNumber<&DoorRecord::SecurityLevel>, WriteSecurityLevel}},
+    {12, {ReadNumber<&DoorRecord::MinutesLeft>, WriteMinutesRemaining}},
+    {13, TextLine<&DoorRecord::DorInfoLine13>},
+};
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, true));
+
+// COM0 marks a local logon; COM1..COM4 name the port; anything else leaves port 1.
+void ApplyPortRule() {
+  constexpr std::array<std::string_view, 4> kPorts = {"COM1", "COM2", "COM3", "COM4"};
+  Door.ComPort = 1;
+  if (Door.ComPortText == "COM0") Door.BaudRate = "LOCAL";
+  for (std::size_t i = 0; i < kPorts.size(); ++i) {
+    if (Door.ComPortText == kPorts[i]) Door.ComPort = static_cast<std::int16_t>(i + 1);
+  }
+}
+
+// The 8th of the path's last 12 characters: the 1 of ...\DORINFO1.DEF.
+std::int16_t NodeFromFileName() {
+  std::int16_t node = Number16(Mid(Right(Door.DropFilePath, 12), 8, 1));
+  return std::max<std::int16_t>(node, 1);
+}
+
+}  // namespace
+
+void ReadDorInfo() {
+  Guarded(TrapGroup::Readers, [] {
+    Door.DropFileType = kDorInfoDef;
+    TextFileReader file(Door.DropFilePath);
+    EndWhenShort(file, ShortFileReport::RedWithoutPause);
+    ReadLines(kLines, TakeLines(file, kLineCount, Trimming::AsWritten));
+    ApplyPortRule();
+    Door.UserName = Door.FirstName + " " + Door.LastName;
+    Door.NodeNumber = NodeFromFileName();
+    Door.ScreenOn = -1;
+    Door.DteRate = Door.BaudRate;
+    SetTimeOfCallNow();
+    Door.TimesOn = 1;
+    Door.LastDateCalled = "01-01-80";
+  });
+}
+
+void WriteDorInfo() {
+  Guarded(TrapGroup::Writers, [] {
+    std::vector<std::string> lines = WrittenLines(kLines);
+    if (Door.DorInfoLine13.empty()) lines.pop_back();
+    WriteDropFile(lines);
+  });
+}
+
+}  // namespace gatepost

@@ -1,0 +1,129 @@
+// A text drop file's layout as a table: for each line, how the reader takes it into the door
+// record and how the writer puts it back. The common rules are ready-made below; a kind writes
+// its own functions only for the lines that are its own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "door/door_record.h"
+#include "door/text.h"
+#include "dropfiles/text_rules.h"
+
+namespace gatepost {
+
+struct LineRule {
+  void (*Read)(const std::string& line) = nullptr;  // none: the line is not used
+  std::string (*Write)() = nullptr;                 // none: a kind that is never written back
+  bool OnlyWhenGiven = false;                       // an empty line leaves the field alone
+};
+
+struct DropLine {
+  int Number;  // 1-based, as the boards count them
+  LineRule Rule;
+};
+
+// Tables are checked when they are compiled: lines 1..n in order, every line written back
+// when the kind has a writer.
+constexpr bool IsLineTable(std::span<const DropLine> table, bool written) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].Number != static_cast<int>(i) + 1) return false;
+    if (written && table[i].Rule.Write == nullptr) return false;
+  }
+  return true;
+}
+
+// Each rule to its line, in line order.
+void ReadLines(std::span<const DropLine> table, const std::vector<std::string>& lines);
+// Each line's text as the writer puts it back.
+std::vector<std::string> WrittenLines(std::span<const DropLine> table);
+
+namespace line_rules {
+
+template <auto Field>
+void ReadText(const std::string& line) {
+  Door.*Field = line;
+}
+
+template <auto Field>
+void ReadTrimmedText(const std::string& line) {
+  Door.*Field = Trim(line);
+}
+
+template <auto Field>
+std::string WriteText() {
+  return Door.*Field;
+}
+
+template <auto Field>
+void ReadNumber(const std::string& line) {
+  using Type = std::remove_cvref_t<decltype(Door.*Field)>;
+  if constexpr (std::is_same_v<Type, std::int16_t>) {
+    Door.*Field = Number16(line);
+  } else {
+    static_assert(std::is_same_v<Type, std::int32_t>);
+    Door.*Field = Number32(line);
+  }
+}
+
+template <auto Field>
+std::string WriteNumber() {
+  return NumberText(Door.*Field);
+}
+
+template <auto Field, std::int16_t Yes>
+void ReadFlag(const std::string& line) {
+  Door.*Field = YesNoFlag(Trim(line), Yes);
+}
+
+template <auto Field, std::int16_t Yes>
+std::string WriteFlag() {
+  return YesNoText(Door.*Field, Yes);
+}
+
+void ReadMinutesLeft(const std::string& line);
+std::string WriteMinutesRemaining();
+void ReadTimeOfCallText(const std::string& line);
+
+}  // namespace line_rules
+
+// Text as it stands, both ways.
+template <auto Field>
+inline constexpr LineRule TextLine{&line_rules::ReadText<Field>, &line_rules::WriteText<Field>};
+
+// Text with blanks trimmed at both ends, written back as kept.
+template <auto Field>
+inline constexpr LineRule TrimmedTextLine{&line_rules::ReadTrimmedText<Field>,
+                                          &line_rules::WriteText<Field>};
+
+// The numeric value into a 16- or 32-bit field; written as decimal text.
+template <auto Field>
+inline constexpr LineRule NumberLine{&line_rules::ReadNumber<Field>,
+                                     &line_rules::WriteNumber<Field>};
+
+// "Y" gives −1 (the board's flags) or 1 (the error-correcting flag of some kinds), else 0.
+template <auto Field, std::int16_t Yes = -1>
+inline constexpr LineRule FlagLine{&line_rules::ReadFlag<Field, Yes>,
+                                   &line_rules::WriteFlag<Field, Yes>};
+
+// The minutes the board allows in; the minutes the caller has left back out.
+inline constexpr LineRule MinutesLine{&line_rules::ReadMinutesLeft,
+                                      &line_rules::WriteMinutesRemaining};
+
+// "14:05 and more": the time of call is its first five characters; the line goes back whole.
+inline constexpr LineRule TimeOfCallTextLine{&line_rules::ReadTimeOfCallText,
+                                             &line_rules::WriteText<&DoorRecord::TimeOfCallText>};
+
+// A line the reader skips.
+inline constexpr LineRule UnusedLine{};
+
+// An optional line: taken only when the board wrote something on it.
+constexpr LineRule WhenGiven(LineRule rule) {
+  rule.OnlyWhenGiven = true;
+  return rule;
+}
+
+}  // namespace gatepost

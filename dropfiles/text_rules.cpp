@@ -1,0 +1,92 @@
+#include "dropfiles/text_rules.h"
+
+#include "door/door_record.h"
+#include "door/lowlevel/clock.h"
+#include "door/lowlevel/delay.h"
+#include "door/lowlevel/exit_code.h"
+#include "door/lowlevel/local_console.h"
+#include "door/text.h"
+
+namespace gatepost {
+
+namespace {
+
+constexpr std::size_t kShortestDropFile = 12;
+constexpr int kShortFilePauseSeconds = 3;
+
+}  // namespace
+
+std::vector<std::string> TakeLines(TextFileReader& file, std::size_t count, Trimming trimming,
+                                   std::size_t required) {
+  std::vector<std::string> lines(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i >= required && file.AtEnd()) break;
+    std::string line = file.ReadLine();
+    lines[i] = trimming == Trimming::Trimmed ? Trim(line) : line;
+  }
+  return lines;
+}
+
+void EndWhenShort(const TextFileReader& file, ShortFileReport report) {
+  if (file.ByteSize() >= kShortestDropFile) return;
+  LocalConsole& console = Console();
+  console.Bell();
+  if (report != ShortFileReport::Plain) console.SetColor(12, 0);
+  console.Write("Error reading " + Door.DropFilePath);
+  console.NewLine();
+  if (report != ShortFileReport::RedWithoutPause) PauseForLocalKey(kShortFilePauseSeconds);
+  EndProgram();
+}
+
+std::int16_t Number16(std::string_view text) {
+  return ToInt16(NumericValue(text));
+}
+
+std::int32_t Number32(std::string_view text) {
+  return ToInt32(NumericValue(text));
+}
+
+std::string NumberText(long value) {
+  return std::to_string(value);
+}
+
+std::string BlankedNumberText(long value) {
+  return value < 0 ? NumberText(value) : " " + NumberText(value);
+}
+
+std::int16_t YesNoFlag(std::string_view text, std::int16_t yes) {
+  return text == "Y" ? yes : std::int16_t{0};
+}
+
+std::string YesNoText(std::int16_t flag, std::int16_t yes) {
+  return flag == yes ? "Y" : "N";
+}
+
+bool IsTrueWord(std::string_view text) {
+  return UpperCase(text) == "TRUE";
+}
+
+void SetTimeOfCall(const std::string& hoursMinutes) {
+  Door.TimeOfCall = hoursMinutes;
+  Door.TimeOfCallMinutes =
+      ToInt16(NumericValue(Left(hoursMinutes, 2)) * 60 + NumericValue(Right(hoursMinutes, 2)));
+}
+
+void SetTimeOfCallNow() {
+  SetTimeOfCall(Left(TimeText(), 5));
+}
+
+std::string DashedDate(std::string_view date) {
+  return Left(date, 2) + "-" + Mid(date, 4, 2) + "-" + Right(date, 2);
+}
+
+std::string TodayDashed() {
+  std::string today = DateText();  // MM-DD-YYYY
+  return Left(today, 6) + Right(today, 2);
+}
+
+void WriteDropFile(const std::vector<std::string>& lines) {
+  WriteFileSafely(Door.DropFilePath, JoinCrLf(lines));
+}
+
+}  // namespace gatepost
