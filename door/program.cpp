@@ -28,10 +28,10 @@ void DieOfSignal(int signal) {
   ::raise(signal);
 }
 
-// A board (or socat) ends a door's line with SIGHUP or SIGTERM: while a caller line is open
-// that is the caller going, which the door handles as a lost carrier.
+// A board (or socat) ends a door's line with SIGHUP or SIGTERM: once a caller line is in use
+// (re-opens included) that is the caller going, which the door handles as a lost carrier.
 void OnHangupSignal(int signal) {
-  if (CommOpen()) {
+  if (CallerLineHeld()) {
     NoteHangupSignal();
     return;
   }

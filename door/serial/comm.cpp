@@ -1,23 +1,29 @@
 #include "door/serial/comm.h"
 
+#include <csignal>
 #include <utility>
 
 #include "door/serial/caller_line.h"
+#include "door/serial/line_kinds.h"
 #include "door/text.h"
 
 namespace gatepost {
 
 namespace {
 
-// The line in use; while `lineOpen` is false the operations do nothing. A line a test put in
-// place stays across a close so that the next open finds it again.
+// The line in use; while `lineOpen` is 0 the operations do nothing. A line a test put in
+// place stays across a close so that the next open finds it again. The flags are read by the
+// hang-up signal handler.
 std::unique_ptr<CallerLine> line;
-bool lineOpen = false;
+volatile std::sig_atomic_t lineOpen = 0;
+volatile std::sig_atomic_t lineHeld = 0;
 bool lineInjected = false;
 std::string lastOpenError;
-
-CallerLine* Open() { return lineOpen ? line.get() : nullptr; }
 LineChoice lineChoice;
+
+CallerLine* Open() {
+  return lineOpen != 0 ? line.get() : nullptr;
+}
 
 CarrierHandler carrierHandler = nullptr;
 bool carrierEnabled = false;
@@ -30,24 +36,28 @@ int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handsh
   (void)irq;
   (void)dataBits;
   (void)parity;
-  if (lineOpen) return 0;
+  if (lineOpen != 0) return 0;
   lastOpenError.clear();
+  if (lineChoice.kind == LineChoice::Kind::Serial && port == 0) return 0;
   if (!lineInjected) line = OpenCallerLine(lineChoice, port, speed, handshake, lastOpenError);
-  lineOpen = line != nullptr;
-  return lineOpen ? 0 : 1;
+  if (line == nullptr) return 1;
+  lineOpen = 1;
+  lineHeld = 1;
+  return 0;
 }
 
 void CloseComm() {
-  if (!lineOpen) return;
+  if (lineOpen == 0) return;
   line->Close();
-  lineOpen = false;
+  lineOpen = 0;
   if (!lineInjected) line.reset();
 }
 
 void UseCallerLine(std::unique_ptr<CallerLine> injected) {
   line = std::move(injected);
   lineInjected = line != nullptr;
-  lineOpen = line != nullptr;
+  lineOpen = line != nullptr ? 1 : 0;
+  if (lineOpen != 0) lineHeld = 1;
 }
 
 void FlushInput() {
@@ -55,6 +65,7 @@ void FlushInput() {
 }
 
 int CharsWaiting() {
+  ActOnCarrierEvent();
   CallerLine* open = Open();
   if (open == nullptr) return 0;
   bool waiting = open->InputWaiting();
@@ -69,8 +80,11 @@ int ReadChar() {
 }
 
 void WriteString(std::string_view text) {
-  if (Open() == nullptr || text.empty()) return;
-  if (!Open()->Write(text)) LatchCarrierLost();
+  ActOnCarrierEvent();
+  CallerLine* open = Open();
+  if (open == nullptr || text.empty()) return;
+  // A peer that has gone may still take a write (TCP): look at the line first.
+  if (!open->CarrierPresent() || !open->Write(text)) LatchCarrierLost();
 }
 
 int CarrierAbsent() {
@@ -82,29 +96,47 @@ void SetDtr(int on) {
   if (Open() != nullptr) Open()->SetDtr(on != 0);
 }
 
-bool CommOpen() { return lineOpen; }
+bool CommOpen() {
+  return lineOpen != 0;
+}
 
-bool CommHasModem() { return Open() != nullptr && Open()->HasModem(); }
+bool CallerLineHeld() {
+  return lineHeld != 0;
+}
 
-int CommPollFd() { return Open() != nullptr ? Open()->PollFd() : -1; }
+bool CommHasModem() {
+  return Open() != nullptr && Open()->HasModem();
+}
 
-std::string CommOpenError() { return lastOpenError; }
+int CommPollFd() {
+  return Open() != nullptr ? Open()->PollFd() : -1;
+}
+
+std::string CommOpenError() {
+  return lastOpenError;
+}
 
 void BindCarrierEvent(CarrierHandler handler) {
   carrierHandler = handler;
   carrierDispatched = false;
 }
 
-void EnableCarrierEvent(bool enabled) { carrierEnabled = enabled; }
+void EnableCarrierEvent(bool enabled) {
+  carrierEnabled = enabled;
+}
 
-bool CarrierEventEnabled() { return carrierEnabled; }
+bool CarrierEventEnabled() {
+  return carrierEnabled;
+}
 
 void LatchCarrierLost() {
   carrierLatched = true;
   ActOnCarrierEvent();
 }
 
-bool CarrierLostLatched() { return carrierLatched; }
+bool CarrierLostLatched() {
+  return carrierLatched;
+}
 
 void ActOnCarrierEvent() {
   if (!carrierLatched || !carrierEnabled || carrierDispatched || carrierHandler == nullptr) return;
@@ -113,19 +145,25 @@ void ActOnCarrierEvent() {
 }
 
 void WatchCarrier() {
-  if (Open() != nullptr && !Open()->CarrierPresent()) LatchCarrierLost();
+  if (Open() != nullptr && !Open()->CarrierPresent()) {
+    LatchCarrierLost();
+  } else {
+    ActOnCarrierEvent();
+  }
 }
 
 void ResetComm() {
-  if (lineOpen) line->Close();
+  if (lineOpen != 0) line->Close();
   line.reset();
-  lineOpen = false;
+  lineOpen = 0;
+  lineHeld = 0;
   lineInjected = false;
   lastOpenError.clear();
   carrierHandler = nullptr;
   carrierEnabled = false;
   carrierLatched = false;
   carrierDispatched = false;
+  ForgetTelnetGreeting();
 }
 
 LineChoice ParseLineWords(const std::vector<std::string>& args) {
@@ -136,19 +174,30 @@ LineChoice ParseLineWords(const std::vector<std::string>& args) {
       choice.kind = LineChoice::Kind::Stdio;
     } else if (word == "TELNET") {
       choice.telnet = true;
-    } else if (word.rfind("SOCKET:", 0) == 0 && word.size() > 7) {
-      bool digits = word.find_first_not_of("0123456789", 7) == std::string::npos;
-      if (digits) {
-        choice.kind = LineChoice::Kind::Socket;
-        choice.socketFd = std::stoi(word.substr(7));
+    } else if (word.rfind("SOCKET:", 0) == 0 && word.size() > 7 && word.size() <= 16) {
+      std::string digits = word.substr(7);
+      if (digits.find_first_not_of("0123456789") == std::string::npos) {
+        long fd = std::stol(digits);
+        if (fd <= 65535) {
+          choice.kind = LineChoice::Kind::Socket;
+          choice.socketFd = static_cast<int>(fd);
+        }
       }
     }
   }
   return choice;
 }
 
-void SetLineChoice(const LineChoice& choice) { lineChoice = choice; }
+void SetLineChoice(const LineChoice& choice) {
+  lineChoice = choice;
+}
 
-const LineChoice& CurrentLineChoice() { return lineChoice; }
+const LineChoice& CurrentLineChoice() {
+  return lineChoice;
+}
+
+bool LineAlwaysRemote() {
+  return lineChoice.kind != LineChoice::Kind::Serial;
+}
 
 }  // namespace gatepost

@@ -11,7 +11,8 @@ namespace gatepost {
 
 // Opens the line. port 1..4, irq 0 = the port's usual one, data bits, parity, speed 0 = keep
 // the line's settings, handshake 1 XON/XOFF, 2 RTS/CTS, 3 both. Returns 0 when the line is
-// open, else an error code. Port 0 opens nothing (a serial line only).
+// open, else an error code (CommOpenError says why). On a serial choice port 0 opens nothing
+// and returns 0; standard input/output and sockets ignore the port.
 int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handshake);
 // Gives the line back as it was before OpenComm; never hangs up.
 void CloseComm();
@@ -31,6 +32,8 @@ void SetDtr(int on);
 
 // Whether the line is open.
 bool CommOpen();
+// Whether a line has been open in this run, re-opens included (safe in a signal handler).
+bool CallerLineHeld();
 // Whether the line is a serial device with a modem (the only line that hears "ATH1").
 bool CommHasModem();
 // The descriptor a wait may block on for incoming bytes, -1 when none (or when bytes are
@@ -65,5 +68,8 @@ struct LineChoice {
 LineChoice ParseLineWords(const std::vector<std::string>& args);
 void SetLineChoice(const LineChoice& choice);
 const LineChoice& CurrentLineChoice();
+// With the caller on standard input/output or a socket a caller is on the line whatever the
+// drop file's port and rate say: the call is remote.
+bool LineAlwaysRemote();
 
 }  // namespace gatepost
