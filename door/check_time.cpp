@@ -6,8 +6,8 @@
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/delay.h"
 #include "door/lowlevel/local_console.h"
-#include "door/number_text.h"
 #include "door/serial/comm.h"
+#include "dropfiles/text_rules.h"
 #include "io/display.h"
 #include "io/screen_control.h"
 
@@ -23,7 +23,7 @@ bool InReopenWindow(std::int32_t idle) {
 
 // "Keyboard timeout after 5.0 minutes . . ." for 300 seconds, "... 1.50 ..." for 90.
 std::string TimeoutLine(int seconds) {
-  return "Keyboard timeout after" + NumberText(seconds / 60) + "." +
+  return "Keyboard timeout after" + BlankedNumberText(seconds / 60) + "." +
          std::to_string(((seconds % 60) * 100) / 60) + " minutes . . .";
 }
 

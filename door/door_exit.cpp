@@ -8,10 +8,10 @@
 #include "door/lowlevel/delay.h"
 #include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
-#include "door/number_text.h"
 #include "door/serial/comm.h"
 #include "door/text.h"
 #include "dropfiles/drop_files.h"
+#include "dropfiles/text_rules.h"
 #include "io/display.h"
 #include "io/screen_control.h"
 
@@ -114,7 +114,7 @@ void LogOff() {
   const bool logFileKinds = Door.DropFileType == kCallInfoBbs || Door.DropFileType == kUserInfoDat;
   SetExitCode(logFileKinds ? 1 : 62);
   NewLines(1);
-  Display("Minutes Used:" + NumberText(Door.MinutesUsed), 11, 0, 0, 0, 0, 0, 1);
+  Display("Minutes Used:" + BlankedNumberText(Door.MinutesUsed), 11, 0, 0, 0, 0, 0, 1);
   NewLines(1);
   Display("Thanks for calling, " + Door.FirstName + "!", 10, 0, 0, 0, 0, 0, 1);
   if (Door.LocalMode == 0) HangUp();

@@ -1,0 +1,222 @@
+#include "io/get_input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "door/check_time.h"
+#include "door/door_record.h"
+#include "tests/support/door_test.h"
+#include "tests/support/screen.h"
+
+namespace gatepost::testing {
+namespace {
+
+// A caller who types only when the clock reaches a given second.
+class LineTypingAt : public MemoryLine {
+ public:
+  LineTypingAt(std::int32_t second, std::string bytes)
+      : second_(second), bytes_(std::move(bytes)) {}
+  bool InputWaiting() override {
+    Release();
+    return MemoryLine::InputWaiting();
+  }
+  int ReadByte() override {
+    Release();
+    return MemoryLine::ReadByte();
+  }
+
+ private:
+  void Release() {
+    if (bytes_.empty() || SecondsNow() != second_) return;
+    Type(bytes_);
+    bytes_.clear();
+  }
+  std::int32_t second_;
+  std::string bytes_;
+};
+
+class GetInputTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    StartRemoteCall();
+    Door.MinutesLeft = 60;
+    Door.MinutesRemaining = 60;
+    Door.DoorStartMinutes = 14 * 60 + 5;
+    Door.TimeOfCallMinutes = Door.DoorStartMinutes;
+  }
+};
+
+TEST_F(GetInputTest, MaximumLengthOneEndsOnTheFirstKeyWithANewLine) {
+  TypeRemote("ab");
+  GetInput(1, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "a");
+  EXPECT_EQ(line->sent.substr(line->sent.size() - 2), "\r\n");
+  EXPECT_EQ(Door.CursorRow, 2);
+  EXPECT_EQ(line->incoming.size(), 1u);
+}
+
+TEST_F(GetInputTest, EnterAloneEndsWithEmptyInput) {
+  TypeRemote("\r");
+  GetInput(1, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "");
+  EXPECT_EQ(line->sent, "\r\n");
+}
+
+int Count(const std::string& text, const std::string& piece) {
+  int count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(GetInputTest, BackspaceRubsOutOnlyWhatWasTyped) {
+  // A Backspace on the empty input, then "ab", one Backspace, "c" and Enter: from either side.
+  for (bool fromSysop : {false, true}) {
+    console.clear();
+    line->sent.clear();
+    Door.CursorRow = 1;
+    Door.CursorCol = 1;
+    if (fromSysop) {
+      TypeLocal(
+          "\x7f"
+          "ab\x7f"
+          "c\r");
+    } else {
+      TypeRemote("\bab\bc\r");
+    }
+    GetInput(0, 0, 7, 0);
+    EXPECT_EQ(Door.InputText, "ac") << fromSysop;
+    EXPECT_EQ(Count(line->sent, "\b \b"), 1) << fromSysop;
+    Screen local;
+    local.Feed(console);
+    EXPECT_EQ(local.Row(1), "ac") << fromSysop;
+  }
+}
+
+TEST_F(GetInputTest, BackspaceWithTheLocalScreenOffStillMovesTheTrackedCursor) {
+  Door.ScreenOn = 0;
+  TypeRemote("ab\bc\r");
+  GetInput(0, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "ac");
+  Screen caller;
+  caller.FeedCp437(line->sent);
+  EXPECT_EQ(caller.Row(1), "ac");
+}
+
+TEST_F(GetInputTest, WordWrapMovesThePartialWordAndEndsTheInput) {
+  const std::string typed =
+      "hello " + std::string(73, 'x');  // the 79th character reaches column 80
+  TypeRemote(typed + "more");
+  GetInput(0, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, typed);
+  Screen local;
+  local.Feed(console);
+  EXPECT_EQ(local.Row(1), "hello");
+  EXPECT_EQ(local.Row(2), std::string(73, 'x'));
+  EXPECT_EQ(Door.CursorRow, 2);
+  EXPECT_EQ(Door.CursorCol, 74);
+  EXPECT_EQ(line->incoming.size(), 4u);
+}
+
+TEST_F(GetInputTest, WithoutABlankTheEchoStaysInColumnEighty) {
+  const std::string typed(85, 'x');
+  TypeRemote(typed + "\r");
+  GetInput(0, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, typed);
+  Screen local;
+  local.Feed(console);
+  EXPECT_EQ(local.Row(1), std::string(80, 'x'));
+  EXPECT_EQ(local.Row(2), "");
+}
+
+TEST_F(GetInputTest, RemoteDeleteIsACharacterAndHighBytesAreIgnored) {
+  TypeRemote(std::string("\x80\xc8\xff\x1b\x7f") + "\r");
+  GetInput(0, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "\x7f");
+}
+
+TEST_F(GetInputTest, HighBytesAreTakenWhenAllowed) {
+  Door.HighAsciiInput = 1;
+  TypeRemote("\x82\r");
+  GetInput(0, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "\x82");
+}
+
+TEST_F(GetInputTest, TheSysopsCharacterWinsWhenBothTypeAtOnce) {
+  TypeRemote("r");
+  TypeLocal("l");
+  GetInput(1, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "l");
+}
+
+TEST_F(GetInputTest, TimeLimitIgnoresItsSign) {
+  for (long timeout : {30L, -30L}) {
+    std::int32_t start = SecondsNow();
+    GetInput(1, timeout, 7, 0);
+    EXPECT_EQ(Door.InputText, "-1") << timeout;
+    EXPECT_EQ(SecondsNow() - start, 31) << timeout;
+  }
+}
+
+TEST_F(GetInputTest, AnInputSpanningMidnightDoesNotEndByItsTimeLimit) {
+  clock.Set(LocalTime{1994, 1, 15, 23, 59, 50, 0});
+  auto late = std::make_unique<LineTypingAt>(40, "\r");  // 00:00:40, fifty seconds on
+  line = late.get();
+  UseCallerLine(std::move(late));
+  Door.DoorStartMinutes = 23 * 60;
+  Door.MinutesLeft = 200;
+  Door.TimeOfCallMinutes = Door.DoorStartMinutes;
+  GetInput(1, 30, 7, 0);
+  EXPECT_EQ(Door.InputText, "");
+  EXPECT_EQ(SecondsNow(), 40);
+}
+
+TEST_F(GetInputTest, SkipNewLineIsConsumedByEnterButNotByATimeOut) {
+  Door.SkipNewLine = 1;
+  GetInput(1, 5, 7, 0);
+  EXPECT_EQ(Door.InputText, "-1");
+  EXPECT_EQ(Door.SkipNewLine, 1);
+
+  TypeRemote("\r");
+  GetInput(1, 0, 7, 0);
+  EXPECT_EQ(Door.SkipNewLine, 0);
+  EXPECT_EQ(line->sent.find("\r\n"), std::string::npos);
+}
+
+TEST_F(GetInputTest, ArrowWordsTurnTheCallersLettersIntoWords) {
+  Door.ArrowWords = 1;
+  struct Case {
+    const char* typed;
+    const char* word;
+  } cases[] = {{"H", "UP"}, {"P", "DOWN"}, {"K", "LEFT"}, {"M", "RIGHT"}};
+  for (const Case& c : cases) {
+    TypeRemote(c.typed);
+    GetInput(5, 0, 7, 0);
+    EXPECT_EQ(Door.InputText, c.word);
+  }
+}
+
+TEST_F(GetInputTest, KeyCodeIsTheFirstTwoBytesLittleEndian) {
+  SetKeyCode("\r");
+  EXPECT_EQ(Door.KeyCode, 13);
+  SetKeyCode(std::string("\0H", 2));
+  EXPECT_EQ(Door.KeyCode, 18432);
+  SetKeyCode("");
+  EXPECT_EQ(Door.KeyCode, 0);
+}
+
+TEST_F(GetInputTest, KeysRenewTheLastKeyTime) {
+  clock.Set(LocalTime{1994, 1, 15, 14, 5, 0, 0});
+  auto late = std::make_unique<LineTypingAt>(14 * 3600 + 5 * 60 + 20, "a");
+  line = late.get();
+  UseCallerLine(std::move(late));
+  GetInput(1, 0, 7, 0);
+  EXPECT_EQ(Door.LastKeyTime, 14 * 3600 + 5 * 60 + 20);
+}
+
+}  // namespace
+}  // namespace gatepost::testing
