@@ -1,0 +1,145 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "door/door_record.h"
+#include "door/error_trap.h"
+#include "door/runtime_error.h"
+#include "dropfiles/drop_files.h"
+#include "tests/support/door_test.h"
+
+namespace gatepost::testing {
+namespace {
+
+std::string Record(const std::string& text) {
+  return text + std::string(62 - text.size(), ' ') + "\r\n";
+}
+
+class CallerLogTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    Door.CallerLogPath = Folder() + "/CALLER";
+    Door.DoorTitle = "LAGOON QUIZ";
+    Door.UserName = " JOHN SMITH ";
+    Door.MinutesUsed = 17;
+    Door.NodeNumber = 1;
+  }
+
+  static std::string Records(const std::string& node, const std::string& name = "JOHN SMITH") {
+    return Record("      Logged off from (LAGOON QUIZ)") + Record("      Minutes Used: 17") +
+           Record("01-15-94 (14:05) (" + node + ") " + name + " Off Normally") +
+           std::string(62, '*') + "\r\n";
+  }
+};
+
+TEST_F(CallerLogTest, AppendsTheFourLogOffRecordsToTheNodesLog) {
+  struct Case {
+    std::int16_t node;
+    const char* file;
+  };
+  for (const Case& c : {Case{0, "CALLER"}, Case{1, "CALLER1"}, Case{2, "CALLER2"}}) {
+    Door.NodeNumber = c.node;
+    AppendCallerLog();
+    EXPECT_EQ(ReadFile(c.file), Records(std::to_string(c.node))) << c.file;
+  }
+}
+
+TEST_F(CallerLogTest, GrowsByFourRecordsAfterWhatIsThere) {
+  std::string earlier = Record("EARLIER CALL") + Record("ANOTHER");
+  WriteFile("CALLER1", earlier);
+
+  AppendCallerLog();
+
+  std::string log = ReadFile("CALLER1");
+  EXPECT_EQ(log.size(), earlier.size() + 256);
+  EXPECT_EQ(log, earlier + Records("1"));
+}
+
+TEST_F(CallerLogTest, TextsAreCutToTheRecordAndNumbersKeepTheirSign) {
+  Door.DoorTitle = std::string(70, 'T');
+  Door.MinutesUsed = -3;
+
+  AppendCallerLog();
+
+  std::string log = ReadFile("CALLER1");
+  EXPECT_EQ(log.substr(0, 64), "      Logged off from (" + std::string(39, 'T') + "\r\n");
+  EXPECT_EQ(log.substr(64, 64), Record("      Minutes Used:-3"));
+}
+
+TEST_F(CallerLogTest, PartialRecordAtTheEndIsWrittenOverOnTheRecordBoundary) {
+  std::string earlier = Record("EARLIER CALL");
+  WriteFile("CALLER1", earlier + "HALF A REC");
+
+  AppendCallerLog();
+
+  EXPECT_EQ(ReadFile("CALLER1"), earlier + Records("1"));
+}
+
+TEST_F(CallerLogTest, FailedAppendLeavesTheLogAsItWas) {
+  std::string earlier = Record("EARLIER CALL") + "HALF";
+  WriteFile("CALLER1", earlier);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  sighandler_t previous = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 + 100;  // room for part of the first record only
+
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool ended = false;
+  try {
+    AppendCallerLog();
+  } catch (const ProgramEnded&) {
+    ended = true;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+
+  EXPECT_TRUE(ended);
+  EXPECT_NE(PendingErrorNumber(), 0);
+  EXPECT_EQ(ReadFile("CALLER1"), earlier);
+}
+
+TEST_F(CallerLogTest, TwoNodesAppendingAtOnceNeverMixTheirRecords) {
+  constexpr int kCalls = 40;
+  pid_t children[2];
+  for (int node = 0; node < 2; ++node) {
+    children[node] = ::fork();
+    ASSERT_GE(children[node], 0);
+    if (children[node] == 0) {
+      Door.NodeNumber = 1;  // both write the log of node 1
+      Door.UserName = node == 0 ? "FIRST" : "SECOND";
+      for (int call = 0; call < kCalls; ++call)
+        AppendCallerLog();
+      ::_exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::string log = ReadFile("CALLER1");
+  ASSERT_EQ(log.size(), 2u * kCalls * 256);
+  int first = 0;
+  int second = 0;
+  for (std::size_t at = 0; at < log.size(); at += 256) {
+    std::string group = log.substr(at, 256);
+    if (group == Records("1", "FIRST")) {
+      ++first;
+    } else if (group == Records("1", "SECOND")) {
+      ++second;
+    } else {
+      ADD_FAILURE() << "mixed records at " << at;
+    }
+  }
+  EXPECT_EQ(first, kCalls);
+  EXPECT_EQ(second, kCalls);
+}
+
+}  // namespace
+}  // namespace gatepost::testing
