@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ void InstallSignals() {
   sigemptyset(&die.sa_mask);
   sigaction(SIGINT, &die, nullptr);
   sigaction(SIGQUIT, &die, nullptr);
+  sigaction(SIGABRT, &die, nullptr);
   struct sigaction hangup {};
   hangup.sa_handler = OnHangupSignal;
   sigemptyset(&hangup.sa_mask);
@@ -77,6 +79,11 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
       RunGroupTrap(TrapGroup::Core, error);
     } catch (const std::bad_alloc&) {
       RunGroupTrap(TrapGroup::Core, RuntimeError(kOutOfMemory));
+    } catch (const std::out_of_range&) {
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kSubscriptOutOfRange));
+    } catch (const std::exception&) {
+      // Any other failure still ends the run the controlled way, terminal put back.
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kIllegalFunctionCall));
     }
   } catch (const ProgramEnded& ended) {
     code = ended.ExitCode;

@@ -10,6 +10,7 @@ enum ErrorNumber : int {
   kIllegalFunctionCall = 5,
   kOverflow = 6,
   kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,
   kBadFileNumber = 52,
   kFileNotFound = 53,
   kBadFileMode = 54,

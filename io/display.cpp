@@ -1,5 +1,6 @@
 #include "io/display.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "door/door_record.h"
@@ -18,9 +19,13 @@ namespace {
 constexpr std::string_view kMarkers = "~`@^|{}";
 const std::string kReset = "\x1b[0m";
 
-int MarkerColour(char marker) { return 9 + static_cast<int>(kMarkers.find(marker)); }
+int MarkerColour(char marker) {
+  return 9 + static_cast<int>(kMarkers.find(marker));
+}
 
-bool IsMarker(char c) { return kMarkers.find(c) != std::string_view::npos; }
+bool IsMarker(char c) {
+  return kMarkers.find(c) != std::string_view::npos;
+}
 
 // Makes a colour sequence blink the way the door always has: a bright colour is sent as its
 // sequence followed by a copy whose intensity digit became the blink digit; a normal colour
@@ -36,23 +41,26 @@ std::string BlinkPatched(const std::string& colour, const std::string& rest, int
   return patched;
 }
 
+bool PrefixGroupAt(const std::string& text, std::size_t i, std::size_t& length) {
+  auto at = [&](std::size_t k) { return i + k < text.size() ? text[i + k] : '\0'; };
+  if (((at(0) == '%' && at(1) == '*') || (at(0) == '*' && at(1) == '%')) && IsMarker(at(2))) {
+    length = 3;
+    return true;
+  }
+  if ((at(0) == '*' || at(0) == '%') && IsMarker(at(1))) {
+    length = 2;
+    return true;
+  }
+  return false;
+}
+
+// One scan from left to right; after a deletion the scan goes on at the next position, so
+// the character that moved into the deleted group's place is not looked at again.
 std::string DeletePrefixGroups(const std::string& text) {
-  std::string plain;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    bool prefix2 = i + 2 < text.size() &&
-                   ((text[i] == '%' && text[i + 1] == '*') || (text[i] == '*' && text[i + 1] == '%')) &&
-                   IsMarker(text[i + 2]);
-    if (prefix2) {
-      i += 3;
-      continue;
-    }
-    bool prefix1 = i + 1 < text.size() && (text[i] == '*' || text[i] == '%') && IsMarker(text[i + 1]);
-    if (prefix1) {
-      i += 2;
-      continue;
-    }
-    plain += text[i++];
+  std::string plain = text;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    std::size_t length = 0;
+    if (PrefixGroupAt(plain, i, length)) plain.erase(i, length);
   }
   return plain;
 }
@@ -64,8 +72,8 @@ void DeleteFirst(std::string& text, char marker) {
 
 // One pass of the markup: the leftmost marker that occurs again later. Returns false when
 // no pair is left.
-bool ApplyOnePair(std::string& coloured, std::string& plain, const std::string& base, int fg, int bg,
-                  int blink) {
+bool ApplyOnePair(std::string& coloured, std::string& plain, const std::string& base, int fg,
+                  int bg, int blink) {
   std::size_t open = std::string::npos;
   std::size_t close = std::string::npos;
   for (std::size_t i = 0; i < coloured.size(); ++i) {
@@ -108,8 +116,8 @@ bool ApplyOnePair(std::string& coloured, std::string& plain, const std::string& 
 
 void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row, int col,
                  int newLine, int centre, int textCase) {
-  if (row != 0) Door.CursorRow = static_cast<std::int16_t>(row);
-  if (col != 0) Door.CursorCol = static_cast<std::int16_t>(col);
+  long cursorRow = row != 0 ? row : Door.CursorRow;
+  long cursorCol = col != 0 ? col : Door.CursorCol;
   if (textCase == 1) text = UpperCase(text);
   if (textCase == -1) text = LowerCase(text);
 
@@ -121,10 +129,8 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
     }
   }
 
-  if (Door.CursorRow < 1) Door.CursorRow = 1;
-  if (Door.CursorRow > 23) Door.CursorRow = 23;
-  if (Door.CursorCol < 1) Door.CursorCol = 1;
-  if (Door.CursorCol > 80) Door.CursorCol = 80;
+  Door.CursorRow = static_cast<std::int16_t>(std::clamp(cursorRow, 1L, 23L));
+  Door.CursorCol = static_cast<std::int16_t>(std::clamp(cursorCol, 1L, 80L));
   if (centre == 1 && plain.size() <= 80) {
     int pad = 80 - static_cast<int>(plain.size());
     Door.CursorCol = static_cast<std::int16_t>(pad > 1 ? pad / 2 : 1);

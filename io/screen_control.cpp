@@ -35,6 +35,7 @@ void ClearScreen(int& bg) {
       LocalConsole& console = Console();
       console.MoveCursor(1, 1);
       console.Write(clear);
+      console.NewLine();
       console.SetWindow(1, 25);
       console.FillRow(24, kBarAttr);
       console.FillRow(25, kBarAttr);

@@ -37,11 +37,15 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-std::string Number(int value) { return std::to_string(value); }
+std::string Number(int value) {
+  return std::to_string(value);
+}
 
 }  // namespace
 
-int AttributeOf(int fg, int bg) { return (bg & 15) * 16 + (fg & 16) * 8 + (fg & 15); }
+int AttributeOf(int fg, int bg) {
+  return (bg & 15) * 16 + (fg & 16) * 8 + (fg & 15);
+}
 
 LocalConsole::LocalConsole(int outFd, bool utf8) : outFd_(outFd), utf8_(utf8) {}
 
@@ -174,14 +178,15 @@ void LocalConsole::Track(std::string_view bytes) {
 
 void LocalConsole::Write(std::string_view bytes) {
   if (!Present() || bytes.empty()) return;
-  if (bytes.find('\n') != std::string_view::npos || bytes.find("\x1b[2J") != std::string_view::npos) {
-    EmitWindowIfNeeded();
-  }
+  // Text may scroll (a line end, a wrap at the last column): the terminal must know the window.
+  EmitWindowIfNeeded();
   Track(bytes);
   Emit(utf8_ ? Cp437StreamToUtf8(bytes) : std::string(bytes));
 }
 
-void LocalConsole::NewLine() { Write("\r\n"); }
+void LocalConsole::NewLine() {
+  Write("\r\n");
+}
 
 void LocalConsole::MoveCursor(int row, int col) {
   if (!Present()) return;
@@ -220,6 +225,15 @@ void LocalConsole::Clear() {
   Emit(bytes);
 }
 
+void LocalConsole::ClearWholeScreen() {
+  if (!Present()) return;
+  EmitWindowIfNeeded();
+  row_ = 1;
+  col_ = 1;
+  pendingWrap_ = false;
+  Emit(Sgr(attr_) + "\x1b[2J\x1b[1;1H");
+}
+
 void LocalConsole::ShowCursor(bool visible) {
   if (Present()) Emit(visible ? "\x1b[?25h" : "\x1b[?25l");
 }
@@ -246,7 +260,9 @@ void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr
   Emit(out);
 }
 
-void LocalConsole::FillRow(int row, int attr) { WriteCells(row, 1, std::string(kColumns, ' '), attr); }
+void LocalConsole::FillRow(int row, int attr) {
+  WriteCells(row, 1, std::string(kColumns, ' '), attr);
+}
 
 void LocalConsole::Start() {
   if (!Present()) return;
@@ -254,10 +270,17 @@ void LocalConsole::Start() {
   EmitWindowIfNeeded();
 }
 
+void LocalConsole::Open() {
+  Start();
+  ClearWholeScreen();
+}
+
 std::string_view LocalConsole::FinishSequence() {
   // Colours reset, autowrap and cursor back, the whole screen scrolling again, the status rows
   // wiped, and the cursor on the line after the door's last text.
-  return "\x1b[0m\x1b[?7h\x1b[?25h\x1b""7\x1b[r\x1b[24;1H\x1b[J\x1b""8\r\n";
+  return "\x1b[0m\x1b[?7h\x1b[?25h\x1b"
+         "7\x1b[r\x1b[24;1H\x1b[J\x1b"
+         "8\r\n";
 }
 
 void LocalConsole::Finish() {
@@ -268,8 +291,12 @@ void LocalConsole::Finish() {
   emittedTop_ = 0;
 }
 
-LocalConsole& Console() { return *currentConsole; }
+LocalConsole& Console() {
+  return *currentConsole;
+}
 
-void SetConsole(LocalConsole* console) { currentConsole = console != nullptr ? console : &noConsole; }
+void SetConsole(LocalConsole* console) {
+  currentConsole = console != nullptr ? console : &noConsole;
+}
 
 }  // namespace gatepost

@@ -29,6 +29,8 @@ class LocalConsole {
   void SetWindow(int top, int bottom);
   // Clears the rows of the window in the current colour; cursor to the window's first row.
   void Clear();
+  // Clears all 25 rows, the status rows too; cursor to the top-left corner.
+  void ClearWholeScreen();
   void ShowCursor(bool visible);
   void Bell();
 
@@ -44,8 +46,10 @@ class LocalConsole {
   int WindowTop() const { return windowTop_; }
   int WindowBottom() const { return windowBottom_; }
 
-  // First and last words to the terminal: set the window up; put everything back.
+  // First and last words to the terminal: set the window up (Start keeps the screen, Open
+  // clears it for the door); put everything back.
   void Start();
+  void Open();
   void Finish();
   // The reset sequence that Finish sends, for use from a signal handler.
   static std::string_view FinishSequence();

@@ -24,7 +24,8 @@ bool modesSaved = false;
 bool TerminalIsUtf8() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 void WriteRaw(std::string_view bytes) {
@@ -51,7 +52,7 @@ void OpenLocalTerminal(LocalConsole& console, LocalKeyboard& keyboard) {
     tcsetattr(keyboardFd, TCSANOW, &doorModes);
     keyboard = LocalKeyboard(keyboardFd);
   }
-  console.Start();
+  console.Open();
 }
 
 void CloseLocalTerminal() {
