@@ -104,19 +104,26 @@ TEST_F(CallerLogTest, FailedAppendLeavesTheLogAsItWas) {
 }
 
 TEST_F(CallerLogTest, TwoNodesAppendingAtOnceNeverMixTheirRecords) {
-  constexpr int kCalls = 40;
+  constexpr int kCalls = 300;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
   pid_t children[2];
   for (int node = 0; node < 2; ++node) {
     children[node] = ::fork();
     ASSERT_GE(children[node], 0);
     if (children[node] == 0) {
-      Door.NodeNumber = 1;  // both write the log of node 1
+      ::close(start[1]);
+      char go = 0;
+      if (::read(start[0], &go, 1) < 0) ::_exit(1);  // both start together
+      Door.NodeNumber = 1;                           // both write the log of node 1
       Door.UserName = node == 0 ? "FIRST" : "SECOND";
       for (int call = 0; call < kCalls; ++call)
         AppendCallerLog();
       ::_exit(0);
     }
   }
+  ::close(start[0]);
+  ::close(start[1]);
   for (pid_t child : children) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
