@@ -74,6 +74,20 @@ class CallerLineTest : public ::testing::TestWithParam<Far> {
     return got;
   }
 
+  // Whatever the caller's side holds now (a terminal echoes by itself while the door has let
+  // go of it).
+  std::string CallerReadsNow() {
+    std::string got;
+    char bytes[256];
+    pollfd readable{far_, POLLIN, 0};
+    while (poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN)) {
+      ssize_t n = read(far_, bytes, sizeof bytes);
+      if (n <= 0) break;
+      got.append(bytes, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
   void CallerHangsUp() {
     close(far_);
     far_ = -1;
@@ -191,8 +205,7 @@ TEST_P(CallerLineTest, ClosedLineDoesNothing) {
   ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0);
   ASSERT_EQ(CharsWaitingOnceArrived(), 1);
   EXPECT_EQ(ReadChar(), 'k');
-  pollfd readable{far_, POLLIN, 0};
-  EXPECT_EQ(poll(&readable, 1, 0), 0) << "bytes sent while closed";
+  EXPECT_EQ(CallerReadsNow().find("nobody"), std::string::npos);
 }
 
 std::string FarName(const ::testing::TestParamInfo<Far>& far) {
