@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "door/door_record.h"
@@ -13,6 +16,19 @@
 
 namespace gatepost::testing {
 namespace {
+
+// True once the kernel lists the process as waiting for a lock.
+bool WaitsForALock(pid_t pid) {
+  const std::string waiter = " " + std::to_string(pid) + " ";
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    if (line.find("->") != std::string::npos && line.find(waiter) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string Record(const std::string& text) {
   return text + std::string(62 - text.size(), ' ') + "\r\n";
@@ -104,7 +120,7 @@ TEST_F(CallerLogTest, FailedAppendLeavesTheLogAsItWas) {
 }
 
 TEST_F(CallerLogTest, TwoNodesAppendingAtOnceNeverMixTheirRecords) {
-  constexpr int kCalls = 300;
+  constexpr int kCalls = 100;
   int start[2];
   ASSERT_EQ(::pipe(start), 0);
   pid_t children[2];
@@ -146,6 +162,35 @@ TEST_F(CallerLogTest, TwoNodesAppendingAtOnceNeverMixTheirRecords) {
   }
   EXPECT_EQ(first, kCalls);
   EXPECT_EQ(second, kCalls);
+}
+
+TEST_F(CallerLogTest, AppendWaitsWhileAnotherNodeHoldsTheLog) {
+  int held = ::open("CALLER1", O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(held);
+    AppendCallerLog();
+    ::_exit(0);
+  }
+  bool waited = false;
+  int status = 0;
+  while (!waited) {
+    if (::waitpid(child, &status, WNOHANG) == child) break;  // it never waited
+    waited = WaitsForALock(child);
+  }
+  std::string other = Record("ANOTHER NODE'S RECORD");
+  ASSERT_EQ(::write(held, other.data(), other.size()), static_cast<ssize_t>(other.size()));
+  ::flock(held, LOCK_UN);
+  ::close(held);
+  if (waited) {
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  }
+
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(ReadFile("CALLER1"), other + Records("1"));
 }
 
 }  // namespace

@@ -198,21 +198,32 @@ TEST_F(PcboardSysTest, PcboardDatComesFromPcbdatOrFromBesideTheDropFile) {
 TEST_F(PcboardSysTest, BoardFilesThatCannotBeReadGoToTheErrorTrap) {
   struct Case {
     const char* what;
-    std::string pcboardDat;
+    int pcboardDatLines;
     bool usersFile;
+    int userRecord;
     int error;
   };
-  std::string users = Folder() + "/USERS";
-  for (const Case& c :
-       {Case{"PCBOARD.DAT of 89 lines", PcboardDatText(users, "C", 89), true, kInputPastEnd},
-        Case{"users file missing", PcboardDatText(users, "C"), false, kFileNotFound}}) {
+  for (const Case& c : {Case{"PCBOARD.DAT of 89 lines", 89, true, 2, kInputPastEnd},
+                        Case{"users file missing", 90, false, 2, kFileNotFound},
+                        Case{"user record 0", 90, true, 0, kBadRecordNumber}}) {
     SetPendingError(0, 0);
-    WriteFile("PCBOARD.DAT", c.pcboardDat);
+    pcb.userRecord = c.userRecord;
+    WriteBoard();
+    WriteFile("PCBOARD.DAT", PcboardDatText(Folder() + "/USERS", "C", c.pcboardDatLines));
     if (!c.usersFile) ::unlink("USERS");
 
     EXPECT_EQ(Run(ReadPcboardSys), 0) << c.what;
     EXPECT_EQ(PendingErrorNumber(), c.error) << c.what;
   }
+}
+
+TEST_F(PcboardSysTest, BlanksAfterTheUsersFileNameAreIgnoredAsDosDid) {
+  WriteFile("PCBOARD.DAT", PcboardDatText(Folder() + "/USERS  ", Folder() + "/CALLER"));
+
+  ReadPcboardSys();
+
+  EXPECT_EQ(Door.UsersFilePath, Folder() + "/USERS  ");
+  EXPECT_EQ(Door.CityState, "SPRINGFIELD, IL");
 }
 
 TEST_F(PcboardSysTest, UserRecordPastTheEndOfTheUsersFileReadsAsBlanksAndZeros) {
