@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/closing_screen.h"
+#include "game/question_sets.h"
+#include "io/display.h"
+
+namespace lagoon {
+namespace {
+
+using gatepost::PlainForm;
+
+constexpr std::string_view kMarkers = "~`@^|{}";
+
+// The colours of a text's highlights, in the order Display colours them.
+std::string Highlights(std::string text) {
+  std::string colours;
+  for (;;) {
+    std::size_t open = std::string::npos;
+    std::size_t close = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (kMarkers.find(text[i]) == std::string_view::npos) continue;
+      close = text.find(text[i], i + 1);
+      if (close != std::string::npos) {
+        open = i;
+        break;
+      }
+    }
+    if (open == std::string::npos) return colours.empty() ? "-" : colours;
+    if (!colours.empty()) colours += ",";
+    colours += std::to_string(9 + kMarkers.find(text[open]));
+    text.erase(close, 1);
+    text.erase(open, 1);
+  }
+}
+
+struct Expected {
+  char answer;
+  bool firstStyle;
+  int optionColumn;
+  const char* prompt;
+  int promptColumn;
+  int rightColumn;  // 0: centred
+  std::size_t wrongLines;
+  const char* highlights;  // question; right line; wrong lines joined by "/"
+};
+
+// Set 1 questions 1..8, set 2 questions 1..9, set 3 questions 1..7.
+const Expected kExpected[] = {
+    {'D', true, 33, "Take a Guess! ", 33, 0, 1, "11;10;12,14"},
+    {'A', true, 33, "Take a Guess! ", 33, 0, 1, "14;12;12"},
+    {'C', true, 30, "Take a Guess! ", 30, 25, 1, "12;14;12"},
+    {'A', false, 30, "Take a guess! ", 30, 0, 1, "14;10;12,13"},
+    {'D', false, 30, "Take a guess! ", 30, 30, 3, "14;11;12/14/-"},
+    {'D', false, 30, "Take a guess! ", 30, 0, 1, "10;14;12,13"},
+    {'B', false, 30, "Take a guess! ", 30, 0, 1, "12,14;11;12"},
+    {'D', false, 30, "Take a guess! ", 30, 0, 1, "11;10;12,14"},
+    {'D', false, 30, "Take a guess! ", 30, 0, 1, "11;11;12,13"},
+    {'C', false, 30, "Take a guess! ", 30, 0, 1, "10;10;12,14"},
+    {'D', false, 30, "Take a guess! ", 30, 0, 1, "10;10;12,13"},
+    {'D', false, 30, "Take a guess! ", 30, 0, 1, "11,10;10;12,13"},
+    {'A', false, 30, "Take a guess! ", 30, 0, 1, "11,9;10;12,13"},
+    {'C', false, 30, "Take a guess! ", 30, 0, 1, "11,10;14;12,11"},
+    {'C', false, 30, "Take a guess! ", 30, 0, 1, "14;14;12,11"},
+    {'C', false, 30, "Take a guess! ", 30, 0, 1, "9;10;12,13"},
+    {'A', false, 30, "Take a guess! ", 30, 0, 1, "10;10;12,14"},
+    {'D', false, 34, "Take a guess! ", 31, 0, 1, "9;11;12,13"},
+    {'D', false, 34, "Take a guess! ", 31, 0, 1, "9;10;12,13"},
+    {'C', false, 34, "Take a guess! ", 31, 0, 1, "13;10;12,14,11"},
+    {'B', false, 34, "Take a guess! ", 31, 0, 1, "14;12;12,14"},
+    {'D', false, 34, "Take a guess! ", 31, 0, 1, "9;10;12,11"},
+    {'B', false, 34, "Take a guess! ", 31, 0, 1, "12;14;12,13"},
+    {'D', false, 34, "Take a guess! ", 31, 0, 1, "13;10;12,11"},
+};
+
+std::vector<const Question*> AllQuestions() {
+  std::vector<const Question*> all;
+  for (const QuestionSet& set : QuestionSets()) {
+    for (const Question& question : set.Questions)
+      all.push_back(&question);
+  }
+  return all;
+}
+
+int StartColumn(const FeedbackLine& line) {
+  const int pad = 80 - static_cast<int>(PlainForm(line.Text).size());
+  if (!line.Centred) return line.Column;
+  return pad > 1 ? pad / 2 : 1;
+}
+
+int EndColumn(const FeedbackLine& line) {
+  return StartColumn(line) + static_cast<int>(PlainForm(line.Text).size()) - 1;
+}
+
+TEST(QuestionData, ThreeSetsOfEightNineAndSevenWithTheirScreenFiles) {
+  const auto& sets = QuestionSets();
+  ASSERT_EQ(sets.size(), 3u);
+  const std::vector<std::pair<std::string, std::size_t>> expected = {
+      {"ONE.DAT", 8}, {"TWO.DAT", 9}, {"THREE.DAT", 7}};
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    EXPECT_EQ(sets[i].Number, static_cast<int>(i + 1));
+    EXPECT_EQ(sets[i].ScreenFile, expected[i].first);
+    EXPECT_EQ(sets[i].Questions.size(), expected[i].second);
+  }
+}
+
+TEST(QuestionData, LayoutAnswersAndHighlightsFollowTheTable) {
+  const auto all = AllQuestions();
+  ASSERT_EQ(all.size(), std::size(kExpected));
+  static constexpr const char* kFirst[] = {"(~A~) ", "({B{) ", "(@C@) ", "(|D|) "};
+  static constexpr const char* kSecond[] = {"(^A^) ", "(`B`) ", "(@C@) ", "({D{) "};
+  for (std::size_t n = 0; n < all.size(); ++n) {
+    const Question& q = *all[n];
+    const Expected& e = kExpected[n];
+    SCOPED_TRACE("question " + std::to_string(n + 1) + ": " + q.Text);
+    EXPECT_EQ(q.Answer, e.answer);
+    EXPECT_EQ(q.OptionColumn, e.optionColumn);
+    EXPECT_EQ(q.Prompt, e.prompt);
+    EXPECT_EQ(q.PromptColumn, e.promptColumn);
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(q.Options[i].rfind(e.firstStyle ? kFirst[i] : kSecond[i], 0), 0u) << q.Options[i];
+    }
+    EXPECT_EQ(q.Right.Row, 16);
+    EXPECT_EQ(q.Right.Colour, 15);
+    EXPECT_EQ(q.Right.Centred, e.rightColumn == 0);
+    if (e.rightColumn != 0) {
+      EXPECT_EQ(q.Right.Column, e.rightColumn);
+    }
+    ASSERT_EQ(q.Wrong.size(), e.wrongLines);
+    std::string highlights = Highlights(q.Text) + ";" + Highlights(q.Right.Text) + ";";
+    for (std::size_t i = 0; i < q.Wrong.size(); ++i) {
+      const FeedbackLine& wrong = q.Wrong[i];
+      EXPECT_EQ(wrong.Row, 16 + static_cast<int>(i));
+      EXPECT_TRUE(wrong.Centred);
+      EXPECT_EQ(wrong.Colour, n == 0 ? 12 : 15);
+      highlights += (i > 0 ? "/" : "") + Highlights(wrong.Text);
+    }
+    EXPECT_EQ(highlights, e.highlights);
+    const char* opening = n == 1 || n == 2 ? "^Wrong^, " : "^Wrong^!, ";
+    EXPECT_EQ(q.Wrong.front().Text.rfind(opening, 0), 0u) << q.Wrong.front().Text;
+  }
+}
+
+TEST(QuestionData, EveryTextFitsOneLineWithoutStrayMarkers) {
+  for (const Question* q : AllQuestions()) {
+    SCOPED_TRACE(q->Text);
+    std::vector<std::string> texts = {q->Text, q->Right.Text};
+    for (const FeedbackLine& wrong : q->Wrong)
+      texts.push_back(wrong.Text);
+    for (const std::string& option : q->Options)
+      texts.push_back(option);
+    for (const std::string& text : texts) {
+      EXPECT_EQ(PlainForm(text).find_first_of(kMarkers), std::string::npos) << text;
+      for (char c : text)
+        EXPECT_TRUE(c >= 32 && c < 127) << text;
+    }
+    EXPECT_LT(PlainForm(q->Text).size(), 81u);
+    for (const std::string& option : q->Options) {
+      EXPECT_LE(q->OptionColumn + static_cast<int>(PlainForm(option).size()) - 1, 80) << option;
+    }
+    EXPECT_EQ(q->Prompt.size(), 14u);
+    EXPECT_LE(EndColumn(q->Right), 80);
+    for (const FeedbackLine& wrong : q->Wrong)
+      EXPECT_LT(PlainForm(wrong.Text).size(), 81u);
+  }
+}
+
+// A feedback line is written over the prompt without clearing it: it has to hide the prompt
+// and the cell where the answer was echoed.
+TEST(QuestionData, FeedbackOnThePromptRowCoversThePromptAndTheAnswer) {
+  for (const Question* q : AllQuestions()) {
+    SCOPED_TRACE(q->Text);
+    const int promptEnd = q->PromptColumn + static_cast<int>(q->Prompt.size());
+    for (const FeedbackLine* line : {&q->Right, &q->Wrong.front()}) {
+      EXPECT_LE(StartColumn(*line), q->PromptColumn) << line->Text;
+      EXPECT_GE(EndColumn(*line), promptEnd) << line->Text;
+    }
+  }
+}
+
+TEST(ClosingScreen, NumbersAreFictionalWithEveryDashInWhite) {
+  const std::string numbers = kPublisherNumbers;
+  const std::string plain = PlainForm(numbers);
+  // 555-0100 to 555-0199 are the numbers set aside for fiction.
+  EXPECT_TRUE(
+      std::regex_match(plain, std::regex(R"(\(\d{3}\) 555-01\d\d or \(\d{3}\) 555-01\d\d)")))
+      << plain;
+  std::size_t dashes = 0;
+  for (std::size_t at = numbers.find('-'); at != std::string::npos;
+       at = numbers.find('-', at + 1)) {
+    ++dashes;
+    EXPECT_EQ(numbers.substr(at - 1, 3), "}-}");
+  }
+  EXPECT_EQ(dashes, 2u);
+  EXPECT_LT(PlainForm(kPublisherBoard).size(), 81u);
+}
+
+}  // namespace
+}  // namespace lagoon

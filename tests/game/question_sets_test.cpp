@@ -1,0 +1,167 @@
+#include "game/question_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/door_record.h"
+#include "io/display.h"
+#include "tests/game/game_fixture.h"
+
+namespace lagoon::testing {
+namespace {
+
+using gatepost::Door;
+using gatepost::PlainForm;
+
+const Question& SetQuestion(int set, int number) {
+  return QuestionSets()[static_cast<std::size_t>(set - 1)]
+      .Questions[static_cast<std::size_t>(number - 1)];
+}
+
+int CentredColumn(const std::string& text) {
+  const int pad = 80 - static_cast<int>(PlainForm(text).size());
+  return pad > 1 ? pad / 2 : 1;
+}
+
+int ColumnOf(const FeedbackLine& line) {
+  return line.Centred ? CentredColumn(line.Text) : line.Column;
+}
+
+// The feedback line as the caller sees it.
+void ExpectShown(const gatepost::testing::Screen& screen, const FeedbackLine& line) {
+  const std::string plain = PlainForm(line.Text);
+  EXPECT_EQ(screen.Text(line.Row, ColumnOf(line), static_cast<int>(plain.size())), plain)
+      << screen.Dump();
+}
+
+struct SetSize {
+  int number;
+  std::size_t questions;
+  const char* screenText;
+};
+
+class PlaySetTest : public GameTest, public ::testing::WithParamInterface<SetSize> {};
+
+TEST_P(PlaySetTest, ShowsTheSetFileThenAsksEveryQuestionInOrder) {
+  const SetSize& size = GetParam();
+  TypeRemote(std::string(size.questions, 'b'));
+  PlayQuestionSet(size.number);
+  const QuestionSet& set = QuestionSets()[static_cast<std::size_t>(size.number - 1)];
+  ASSERT_EQ(set.Questions.size(), size.questions);
+  ASSERT_EQ(KeysTaken(), size.questions);
+  EXPECT_EQ(Count("Take a "), size.questions);
+
+  const std::size_t art = Sent().find(size.screenText);
+  const std::size_t first = Sent().find("\x1b[9;");  // the first question's row
+  ASSERT_NE(art, std::string::npos);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(art, first);
+  EXPECT_GE(SentAt(first) - SentAt(art), 1);
+
+  for (std::size_t i = 0; i < set.Questions.size(); ++i) {
+    auto screen = CallerScreenAtKey(i);
+    const std::string text = PlainForm(set.Questions[i].Text);
+    EXPECT_EQ(screen->Text(9, CentredColumn(text), static_cast<int>(text.size())), text);
+    EXPECT_FALSE(screen->Contains(size.screenText)) << "each question starts on a clear screen";
+  }
+  auto after = CallerScreenAfter(Sent().size());
+  for (int row = 1; row <= 23; ++row)
+    EXPECT_EQ(after->Row(row), "") << "row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, PlaySetTest,
+                         ::testing::Values(SetSize{1, 8, "Oceans, reefs and explorers"},
+                                           SetSize{2, 9, "Whales, islands and ships"},
+                                           SetSize{3, 7, "Birds, rafts and atolls"}));
+
+TEST_F(GameTest, AQuestionShowsItsTextOptionsAndPromptInPlace) {
+  const Question& question = SetQuestion(1, 1);
+  TypeRemote("a");
+  AskQuestion(question);
+  auto screen = CallerScreenAtKey(0);
+  for (int i = 0; i < 4; ++i) {
+    const std::string option = PlainForm(question.Options[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(screen->Text(11 + i, 33, static_cast<int>(option.size())), option);
+    EXPECT_EQ(screen->Cell(11 + i, 34).fg, i == 0 ? 9 : i == 1 ? 14 : i == 2 ? 11 : 13);
+    EXPECT_EQ(screen->Cell(11 + i, 37).fg, 15);
+  }
+  EXPECT_EQ(screen->Text(16, 33, 13), "Take a Guess!");
+  EXPECT_EQ(screen->CursorRow(), 16);
+  EXPECT_EQ(screen->CursorCol(), 47);
+}
+
+struct Answer {
+  std::string keys;
+  bool right;
+};
+
+class AnswerTest : public GameTest, public ::testing::WithParamInterface<Answer> {};
+
+// Set 1, question 1: the answer is D and its wrong line is light red.
+TEST_P(AnswerTest, OnlyTheRightLetterInEitherCaseIsRight) {
+  const Question& question = SetQuestion(1, 1);
+  ASSERT_EQ(question.Answer, 'D');
+  TypeRemote(GetParam().keys);
+  AskQuestion(question);
+  auto screen = CallerScreenBeforeLastClear();
+  const FeedbackLine& shown = GetParam().right ? question.Right : question.Wrong.front();
+  const FeedbackLine& hidden = GetParam().right ? question.Wrong.front() : question.Right;
+  ExpectShown(*screen, shown);
+  EXPECT_FALSE(screen->Contains(PlainForm(hidden.Text)));
+  // The last character of the line is outside any highlight: the line's own colour.
+  const int end = ColumnOf(shown) + static_cast<int>(PlainForm(shown.Text).size()) - 1;
+  EXPECT_EQ(screen->Cell(16, end).fg, GetParam().right ? 15 : 12);
+  const std::size_t feedback = Sent().rfind("\x1b[16;");
+  EXPECT_EQ(SentAt(Sent().rfind("\x1b[2J")) - SentAt(feedback), 2);
+  auto after = CallerScreenAfter(Sent().size());
+  EXPECT_EQ(after->Row(16), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AnswerTest,
+                         ::testing::Values(Answer{"d", true}, Answer{"D", true}, Answer{"A", false},
+                                           Answer{"b", false}, Answer{"7", false},
+                                           Answer{"\r", false},
+                                           Answer{std::string(1, kSilence), false}));
+
+TEST_F(GameTest, TheTimeOutCountsAsWrongAndLeavesMinusOne) {
+  TypeRemote(std::string(1, kSilence));
+  AskQuestion(SetQuestion(3, 4));
+  EXPECT_EQ(Door.InputText, "-1");
+  EXPECT_EQ(KeysTaken(), 0u);
+  ExpectShown(*CallerScreenBeforeLastClear(), SetQuestion(3, 4).Wrong.front());
+}
+
+TEST_F(GameTest, SetOneQuestionFiveShowsThreeWrongLines) {
+  const Question& question = SetQuestion(1, 5);
+  ASSERT_EQ(question.Wrong.size(), 3u);
+  TypeRemote("a");
+  AskQuestion(question);
+  auto screen = CallerScreenBeforeLastClear();
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(question.Wrong[i].Row, 16 + static_cast<int>(i));
+    ExpectShown(*screen, question.Wrong[i]);
+  }
+}
+
+struct FixedRight {
+  int number;
+  int column;
+};
+
+class FixedRightLineTest : public GameTest, public ::testing::WithParamInterface<FixedRight> {};
+
+TEST_P(FixedRightLineTest, RightLineStandsAtItsColumn) {
+  const Question& question = SetQuestion(1, GetParam().number);
+  TypeRemote(std::string(1, question.Answer));
+  AskQuestion(question);
+  EXPECT_FALSE(question.Right.Centred);
+  EXPECT_EQ(question.Right.Column, GetParam().column);
+  ExpectShown(*CallerScreenBeforeLastClear(), question.Right);
+}
+
+INSTANTIATE_TEST_SUITE_P(SetOne, FixedRightLineTest,
+                         ::testing::Values(FixedRight{3, 25}, FixedRight{5, 30}));
+
+}  // namespace
+}  // namespace lagoon::testing
