@@ -1,0 +1,292 @@
+// Remote calls as a board on Linux makes them: a DOOR.SYS, the configuration file naming it,
+// and the caller on the door's standard input/output (a pseudo-terminal) or on a handed-over
+// socket speaking telnet. The door must play, end with the drop file written back, and end
+// at once when the caller hangs up.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/pty_program.h"
+#include "tests/support/screen.h"
+
+namespace gatepost::testing {
+namespace {
+
+constexpr const char* kMenuPrompt = "The Choice is Yours";
+constexpr const char* kPressEnter = "Press <ENTER> to Continue";
+constexpr const char* kQuestionPrompt = "Take a Guess!";
+
+int MinuteOfDayNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 60 + local.tm_min;
+}
+
+std::string TwoDigits(int value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string DoorSys(const std::string& lastCalled, int minutesLeft, const std::string& timeOfCall) {
+  const std::vector<std::string> lines = {"COM1:",
+                                          "38400",
+                                          "8",
+                                          "1",
+                                          "38400",
+                                          "Y",
+                                          "N",
+                                          "Y",
+                                          "Y",
+                                          "Ann Caller",
+                                          "Springfield, IL",
+                                          "217-555-0101",
+                                          "217-555-0102",
+                                          "SECRET",
+                                          "100",
+                                          "42",
+                                          lastCalled,
+                                          "1800",
+                                          std::to_string(minutesLeft),
+                                          "GR",
+                                          "24",
+                                          "N",
+                                          "1,2,3",
+                                          "1",
+                                          "12/31/99",
+                                          "17",
+                                          "Z",
+                                          "3",
+                                          "9",
+                                          "0",
+                                          "2048",
+                                          "05/06/70",
+                                          "C:\\BBS\\MAIN",
+                                          "C:\\BBS\\GEN",
+                                          "Sam Sysop",
+                                          "Sammy",
+                                          "00:00",
+                                          "Y",
+                                          "Y",
+                                          "Y",
+                                          "7",
+                                          "0",
+                                          "01/10/94",
+                                          timeOfCall,
+                                          "12:00",
+                                          "0",
+                                          "0",
+                                          "100",
+                                          "200",
+                                          "Nice caller",
+                                          "0",
+                                          "0"};
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + "\r\n";
+  return text;
+}
+
+// A board's folder: the screen files, LAGOON.CFG and a DOOR.SYS for a caller with 30 minutes.
+class RemoteCall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startMinute_ = MinuteOfDayNow();
+    timeOfCall_ = TwoDigits(startMinute_ / 60) + ":" + TwoDigits(startMinute_ % 60);
+    folder.Write("DOOR.SYS", DoorSys("01/15/94", 30, timeOfCall_));
+    folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\nLagoon Board\nSam\nSysop\n");
+  }
+
+  // The file the board gets back: the date in the door's form and the minutes left after the
+  // call (a minute boundary passed during the call costs one).
+  void ExpectDoorSysWrittenBack() {
+    const std::string written = folder.Read("DOOR.SYS");
+    const int used = MinuteOfDayNow() - startMinute_;
+    bool matched = false;
+    for (int spent = 0; spent <= used && !matched; ++spent) {
+      matched = written == DoorSys("01-15-94", 30 - spent, timeOfCall_);
+    }
+    EXPECT_TRUE(matched) << written;
+    EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
+  }
+
+  TempFolder folder{true};
+
+ private:
+  int startMinute_ = 0;
+  std::string timeOfCall_;
+};
+
+// The caller's terminal answers the door's cursor-position request.
+bool AnswerPositionRequest(PtyProgram& program) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (program.output().find("\x1b[6n") == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end || !program.Running()) return false;
+    program.Pump(20);
+  }
+  program.Type("\x1b[1;1R");
+  return true;
+}
+
+PtyProgram StdioCall(const TempFolder& folder) {
+  return PtyProgram({.args = {"LAGOON.CFG", "STDIO"},
+                     .folder = folder.path(),
+                     .env = {},
+                     .callerOnTerminal = true});
+}
+
+TEST_F(RemoteCall, CallerOnStandardInputOutputPlaysToQuit) {
+  PtyProgram caller = StdioCall(folder);
+  ASSERT_TRUE(AnswerPositionRequest(caller)) << caller.screen().Dump();
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt, 15000)) << caller.screen().Dump();
+  EXPECT_EQ(caller.screen().Cell(20, 8).text, "T");
+  EXPECT_EQ(caller.screen().Cell(20, 8).fg, 15);
+  EXPECT_EQ(caller.screen().Cell(20, 9).fg, 7);
+
+  caller.Type("h");
+  ASSERT_TRUE(caller.WaitFor(kPressEnter, 15000)) << caller.screen().Dump();
+  caller.Type("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt, 15000)) << caller.screen().Dump();
+  caller.Type("Q");
+  EXPECT_EQ(caller.WaitExit(20000), 0) << caller.screen().Dump();
+  EXPECT_NE(caller.output().find("Brought to you by:"), std::string::npos);
+  ExpectDoorSysWrittenBack();
+}
+
+TEST_F(RemoteCall, CallerHangingUpMidQuestionEndsTheCallWithTheDropFileWrittenBack) {
+  PtyProgram caller = StdioCall(folder);
+  ASSERT_TRUE(AnswerPositionRequest(caller)) << caller.screen().Dump();
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt, 15000)) << caller.screen().Dump();
+  caller.Type("1");
+  ASSERT_TRUE(caller.WaitFor(kQuestionPrompt, 15000)) << caller.screen().Dump();
+  caller.HangUp();
+  EXPECT_EQ(caller.WaitExit(10000), 0);
+  ExpectDoorSysWrittenBack();
+}
+
+// A telnet client on the far end of a socket: it negotiates as clients do, takes the
+// protocol out of what it receives, and shows the rest on its screen.
+class TelnetClient {
+ public:
+  TelnetClient() {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0) {
+      ours_ = ends[0];
+      door_ = ends[1];
+      fcntl(ours_, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  ~TelnetClient() {
+    close(ours_);
+    if (door_ >= 0) close(door_);
+  }
+  TelnetClient(const TelnetClient&) = delete;
+  TelnetClient& operator=(const TelnetClient&) = delete;
+
+  // The door's end, for the door to inherit; the test lets go of it once the door has it.
+  int DoorEnd() const { return door_; }
+  void LetGoOfDoorEnd() {
+    close(door_);
+    door_ = -1;
+  }
+
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(ours_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Receives (keeping the sysop's terminal drained) until the screen shows the text or the
+  // door closes the connection.
+  bool WaitFor(PtyProgram& door, const std::string& text, int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!screen_.Contains(text) && !closed_ && std::chrono::steady_clock::now() < end) {
+      door.Pump(10);
+      Receive(20);
+    }
+    return screen_.Contains(text);
+  }
+
+  bool WaitClosed(PtyProgram& door, int timeoutMs) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!closed_ && std::chrono::steady_clock::now() < end) {
+      door.Pump(10);
+      Receive(20);
+    }
+    return closed_;
+  }
+
+  const std::string& Raw() const { return raw_; }
+  const std::string& Shown() const { return shown_; }
+  Screen& screen() { return screen_; }
+
+ private:
+  void Receive(int ms) {
+    pollfd readable{ours_, POLLIN, 0};
+    if (poll(&readable, 1, ms) <= 0) return;
+    char bytes[4096];
+    ssize_t count = read(ours_, bytes, sizeof bytes);
+    if (count <= 0) {
+      closed_ = true;
+      return;
+    }
+    std::string text;
+    for (ssize_t i = 0; i < count; ++i) {
+      unsigned char byte = static_cast<unsigned char>(bytes[i]);
+      raw_ += static_cast<char>(byte);
+      if (pending_ == 1) {
+        pending_ = byte == 255 ? 0 : (byte >= 251 ? 2 : 0);
+        if (byte == 255) text += static_cast<char>(byte);
+      } else if (pending_ == 2) {
+        pending_ = 0;
+      } else if (byte == 255) {
+        pending_ = 1;
+      } else {
+        text += static_cast<char>(byte);
+      }
+    }
+    shown_ += text;
+    screen_.FeedCp437(text);
+    if (text.find("\x1b[6n") != std::string::npos) Send("\x1b[1;1R");
+  }
+
+  int ours_ = -1;
+  int door_ = -1;
+  int pending_ = 0;  // 1 after IAC, 2 after IAC and an option verb
+  bool closed_ = false;
+  std::string raw_;
+  std::string shown_;
+  Screen screen_;
+};
+
+TEST_F(RemoteCall, TelnetClientOnAHandedOverSocketPlaysToQuit) {
+  TelnetClient client;
+  PtyProgram door({.args = {"LAGOON.CFG", "SOCKET:" + std::to_string(client.DoorEnd()), "TELNET"},
+                   .folder = folder.path(),
+                   .env = {}});
+  client.LetGoOfDoorEnd();
+  // What a client says unasked: terminal type and window size on offer, then our answers.
+  client.Send(std::string("\xff\xfb\x18\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x19\xff\xf0", 15));
+
+  ASSERT_TRUE(client.WaitFor(door, kMenuPrompt, 15000)) << client.screen().Dump();
+  EXPECT_EQ(client.Raw().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03");
+  EXPECT_EQ(client.screen().Cell(20, 8).fg, 15);
+  client.Send("\xff\xfd\x01\xff\xfd\x03h");
+  ASSERT_TRUE(client.WaitFor(door, kPressEnter, 15000)) << client.screen().Dump();
+  client.Send(std::string("\r\0", 2));
+  ASSERT_TRUE(client.WaitFor(door, kMenuPrompt, 15000)) << client.screen().Dump();
+  client.Send("q");
+  EXPECT_TRUE(client.WaitClosed(door, 20000)) << "the door lets the connection go at its end";
+  EXPECT_EQ(door.WaitExit(5000), 0);
+  // Enter arrived as one key: no second key reached the menu.
+  EXPECT_EQ(client.Shown().find("Invalid selection"), std::string::npos);
+  ExpectDoorSysWrittenBack();
+}
+
+}  // namespace
+}  // namespace gatepost::testing
