@@ -37,7 +37,8 @@ void DrawMinutes(int row, long minutes) {
   if (minutes > 999) {
     Console().WriteCells(row, 70, FormatMask(minutes, "####"), kBarAttr);
   } else {
-    Console().WriteCells(row, 71, FormatMask(minutes, "###"), kBarAttr);
+    // The blank wipes the first digit a four-digit value left in column 70.
+    Console().WriteCells(row, 70, " " + FormatMask(minutes, "###"), kBarAttr);
   }
 }
 

@@ -83,6 +83,14 @@ TEST_F(SysopKeysTest, UpThreeTimesShowsFifteenMoreMinutesAtOnce) {
   EXPECT_EQ(line->sent.find("75"), std::string::npos) << "the caller is not told";
 }
 
+TEST_F(SysopKeysTest, TimeFallingBelowAThousandLeavesNoDigitBehind) {
+  Door.MinutesLeft = 995;
+  Press(kUp);
+  EXPECT_EQ(Local().Text(25, 70, 4), "1000");
+  Press(kDown);
+  EXPECT_EQ(Local().Text(25, 70, 4), " 995");
+}
+
 TEST_F(SysopKeysTest, LeftAndRightChangeTheLevelOnTheBar) {
   Press(kLeft);
   Press(kLeft);
