@@ -1,0 +1,101 @@
+// A whole local call as a sysop plays it at the console: title, menu, all of set 1 with right
+// and wrong answers, help, quit and the closing screen, then a clean exit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_program.h"
+#include "tests/support/screen.h"
+
+namespace gatepost::testing {
+namespace {
+
+constexpr const char* kMenuArt = "M A I N   M E N U";
+constexpr const char* kMenuPrompt = "The Choice is Yours:";
+constexpr int kWaitMs = 15000;
+
+struct Step {
+  const char* question;
+  char key;
+  std::vector<const char*> feedback;  // rows 16, 17, 18
+};
+
+// Set 1 as the caller meets it; the keys mix right and wrong answers.
+const std::vector<Step> kSetOne = {
+    {"Which is the largest ocean on Earth?",
+     'a',
+     {"Wrong!, the answer is the Pacific Ocean, the largest and deepest."}},
+    {"A lagoon is kept apart from the open sea by what?",
+     'A',
+     {"Well done, you know your lagoons!"}},
+    {"Coral reefs are built by which tiny animals?",
+     'c',
+     {"Yes! Reefs are the work of coral polyps!"}},
+    {"Which is the largest kind of fish in the sea?",
+     'b',
+     {"Wrong!, the largest fish is the whale shark, a gentle plankton eater."}},
+    {"Whose expedition was the first to sail around the world?",
+     'c',
+     {"Wrong!, it was the expedition of Ferdinand Magellan.",
+      "He was killed on the way, and Juan Sebastian Elcano",
+      "brought the ship Victoria home to Spain in 1522."}},
+    {"How many arms does an octopus have?", 'D', {"Spot on! An octopus has eight arms!"}},
+    {"The Galapagos Islands belong to which country?",
+     '\r',
+     {"Wrong!, the Galapagos Islands in the Pacific belong to Ecuador."}},
+    {"What is the name of the deepest point in the ocean?",
+     'd',
+     {"Bravo! The Challenger Deep lies nearly 11 km down!"}},
+};
+
+TEST(LocalGame, AWholeCallFromTitleToQuit) {
+  TempFolder folder(true);
+  PtyProgram game({{"LOCAL"}, folder.path(), {}, false});
+  Screen& screen = game.screen();
+
+  ASSERT_TRUE(game.WaitFor("A trivia voyage across lagoons", kWaitMs)) << screen.Dump();
+  EXPECT_TRUE(screen.Contains("\u2554\u2550\u2550")) << "the title is drawn in box lines";
+  ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
+  EXPECT_TRUE(screen.Contains(kMenuArt));
+  EXPECT_FALSE(screen.Contains("A trivia voyage")) << "the title is gone";
+  EXPECT_EQ(screen.Text(20, 8, 20), kMenuPrompt);
+  EXPECT_EQ(screen.Cell(20, 8).fg, 15);
+  EXPECT_EQ(screen.Cell(20, 9).fg, 7);
+
+  game.Type("1");
+  for (const Step& step : kSetOne) {
+    ASSERT_TRUE(game.WaitFor(step.question, kWaitMs)) << screen.Dump();
+    ASSERT_TRUE(game.WaitFor("Take a ", kWaitMs)) << screen.Dump();
+    EXPECT_FALSE(screen.Contains(kMenuArt));
+    game.Type(std::string(1, step.key));
+    for (std::size_t i = 0; i < step.feedback.size(); ++i) {
+      ASSERT_TRUE(game.WaitFor(step.feedback[i], kWaitMs)) << screen.Dump();
+      EXPECT_NE(screen.Row(16 + static_cast<int>(i)).find(step.feedback[i]), std::string::npos)
+          << screen.Dump();
+    }
+  }
+  ASSERT_TRUE(game.WaitFor(kMenuArt, kWaitMs)) << screen.Dump();
+  ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
+  EXPECT_FALSE(screen.Contains("Take a "));
+
+  game.Type("h");
+  ASSERT_TRUE(game.WaitFor("Press <ENTER> to Continue", kWaitMs)) << screen.Dump();
+  EXPECT_TRUE(screen.Contains("How to play LAGOON QUIZ"));
+  EXPECT_TRUE(screen.Contains("165 seconds"));
+  EXPECT_FALSE(screen.Contains(kMenuArt));
+  game.Type("\r");
+  ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
+  EXPECT_FALSE(screen.Contains("Press <ENTER> to Continue"));
+
+  game.Type("q");
+  ASSERT_TRUE(game.WaitFor("Thanks for sailing with LAGOON QUIZ!", kWaitMs)) << screen.Dump();
+  ASSERT_TRUE(game.WaitFor("Brought to you by:", kWaitMs)) << screen.Dump();
+  EXPECT_TRUE(screen.Contains("555-0142"));
+  EXPECT_EQ(game.WaitExit(kWaitMs), 0);
+  EXPECT_TRUE(screen.Contains("Returning you to DOS")) << screen.Dump();
+  EXPECT_FALSE(screen.Contains("Thank you for using"));
+}
+
+}  // namespace
+}  // namespace gatepost::testing
