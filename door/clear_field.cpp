@@ -9,8 +9,8 @@ namespace gatepost {
 
 void ClearField(int row, int endCol, int& width) {
   Guarded(TrapGroup::Core, [&] {
-    if (width < 0) RaiseError(kIllegalFunctionCall);
     if (width > endCol) width = endCol;
+    if (width < 0) RaiseError(kIllegalFunctionCall);
     const int start = endCol - width + 1;
     Display(std::string(static_cast<std::size_t>(width), ' '), 15, 0, 0, 0, row, start);
     // An empty text leaves both cursors on the field's first cell.

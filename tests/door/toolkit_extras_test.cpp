@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "door/door_record.h"
 #include "door/runtime_error.h"
@@ -78,9 +79,12 @@ TEST_F(ToolkitExtrasTest, ClearFieldLeavesAConstantWidthAlone) {
 }
 
 TEST_F(ToolkitExtrasTest, ANegativeWidthIsARunTimeError) {
-  int width = -1;
-  EXPECT_THROW(ClearField(5, 10, width), ProgramEnded);
-  EXPECT_NE(ReadFile("GATEPOST.ERR").find("#  5 "), std::string::npos);
+  for (auto [endCol, width] : {std::pair{10, -1}, std::pair{-3, 5}}) {
+    SCOPED_TRACE("end " + std::to_string(endCol) + " width " + std::to_string(width));
+    ::unlink("GATEPOST.ERR");
+    EXPECT_THROW(ClearField(5, endCol, width), ProgramEnded);
+    EXPECT_NE(ReadFile("GATEPOST.ERR").find("#  5 "), std::string::npos);
+  }
 }
 
 TEST_F(ToolkitExtrasTest, SendMusicGoesToTheCallerAlone) {
