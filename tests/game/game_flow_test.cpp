@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "door/door_record.h"
@@ -247,6 +248,18 @@ TEST_P(InvalidChoiceTest, IsRefusedWithABeepAndWipedAfterTwoSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, InvalidChoiceTest,
                          ::testing::Values("x", "7", "0", "\r", std::string(1, kSilence)));
+
+TEST_F(GameTest, AMissingMenuFileCostsTwoSecondsAndTheMenuStillAsks) {
+  ASSERT_EQ(std::remove("MENU.DAT"), 0);
+  TypeRemote("q");
+  EXPECT_TRUE(EndsTheProgram(MainMenu));
+  const std::size_t missing = Sent().find("File not found!");
+  const std::size_t prompt = Sent().find("\x1b[20;8f");
+  ASSERT_NE(missing, std::string::npos);
+  ASSERT_NE(prompt, std::string::npos);
+  EXPECT_EQ(SentAt(prompt) - SentAt(missing), 2);
+  EXPECT_EQ(CallerScreenAtKey(0)->Text(20, 8, 20), kMenuPrompt);
+}
 
 }  // namespace
 }  // namespace lagoon::testing
