@@ -1,0 +1,220 @@
+#include "door/lowlevel/local_console.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <memory>
+#include <string>
+
+#include "door/lowlevel/cp437.h"
+#include "door/lowlevel/local_keyboard.h"
+#include "tests/support/door_test.h"
+#include "tests/support/screen.h"
+
+namespace gatepost::testing {
+namespace {
+
+using LocalKeys = DoorTest;
+
+TEST_F(LocalKeys, TerminalSequencesBecomePcKeys) {
+  struct Case {
+    const char* typed;
+    std::string key;
+  } cases[] = {
+      {"\x1b[A", ExtendedKey(scan::kUp)},
+      {"\x1b[B", ExtendedKey(scan::kDown)},
+      {"\x1b[C", ExtendedKey(scan::kRight)},
+      {"\x1b[D", ExtendedKey(scan::kLeft)},
+      {"\x1b[1~", ExtendedKey(scan::kHome)},
+      {"\x1b[H", ExtendedKey(scan::kHome)},
+      {"\x1bOH", ExtendedKey(scan::kHome)},
+      {"\x1b[2~", ExtendedKey(scan::kIns)},
+      {"\x1b[3~", ExtendedKey(scan::kDel)},
+      {"\x1b[5~", ExtendedKey(scan::kPgUp)},
+      {"\x1b[6~", ExtendedKey(scan::kPgDn)},
+      {"\x1bOR", ExtendedKey(scan::kF3)},
+      {"\x1bOS", ExtendedKey(scan::kF4)},
+      {"\x1b[15~", ExtendedKey(scan::kF5)},
+      {"\x1b[18~", ExtendedKey(scan::kF7)},
+      {"\x1b[19~", ExtendedKey(scan::kF8)},
+      {"\x1b[20~", ExtendedKey(scan::kF9)},
+      {"\x1b[21~", ExtendedKey(scan::kF10)},
+      {"\x1bx", ExtendedKey(scan::kAltX)},
+      {"\x1bn", ExtendedKey(scan::kAltN)},
+      {"\x1b[1;5A", ExtendedKey(scan::kUp)},
+      {"\x7f", "\b"},
+      {"\b", "\b"},
+      {"\r", "\r"},
+      {"a", "a"},
+      {"\x1b", "\x1b"},
+  };
+  for (const Case& c : cases) {
+    TypeLocal(c.typed);
+    EXPECT_EQ(Keyboard().NextKey(), c.key) << ::testing::PrintToString(std::string(c.typed));
+    EXPECT_EQ(Keyboard().NextKey(), "");
+  }
+  EXPECT_EQ(ExtendedKey(scan::kUp), std::string("\0\x48", 2));
+}
+
+TEST_F(LocalKeys, KeysTypedTogetherComeOneByOne) {
+  TypeLocal("\x1b[Aab\x1b\x1b[99~\x1bOS");
+  EXPECT_EQ(Keyboard().NextKey(), ExtendedKey(scan::kUp));
+  EXPECT_EQ(Keyboard().NextKey(), "a");
+  EXPECT_EQ(Keyboard().NextKey(), "b");
+  EXPECT_EQ(Keyboard().NextKey(), "\x1b");
+  // An unknown sequence is dropped whole.
+  EXPECT_EQ(Keyboard().NextKey(), ExtendedKey(scan::kF4));
+  EXPECT_EQ(Keyboard().NextKey(), "");
+}
+
+class LocalConsoleTest : public DoorTest {
+ protected:
+  Screen& Look() {
+    screen.reset(new Screen());
+    screen->Feed(console);
+    return *screen;
+  }
+  std::unique_ptr<Screen> screen;
+};
+
+TEST_F(LocalConsoleTest, TextScrollsAboveTheStatusRows) {
+  Console().Start();
+  EXPECT_EQ(console.rfind("\x1b[1;23r", 0), 0u);
+  Console().WriteCells(24, 1, "status one", 0x70);
+  Console().WriteCells(25, 71, "status two", 0x70);  // reaches column 80
+  Console().MoveCursor(1, 1);
+  for (int i = 1; i <= 30; ++i) {
+    Console().Write("line " + std::to_string(i));
+    Console().NewLine();
+  }
+  Screen& local = Look();
+  EXPECT_EQ(local.Row(22), "line 30");
+  EXPECT_EQ(local.Row(1), "line 9");
+  EXPECT_EQ(local.Row(24), "status one");
+  EXPECT_EQ(local.Text(25, 71, 10), "status two");
+  EXPECT_EQ(local.Cell(24, 1).bg, 7);
+  EXPECT_EQ(Console().CursorRow(), 23);
+}
+
+TEST_F(LocalConsoleTest, TheLastCellOfTheBarNeverScrolls) {
+  Console().Start();
+  Console().WriteCells(23, 1, "top", 7);
+  Console().WriteCells(25, 80, "X", 0x70);
+  Console().WriteCells(25, 1, std::string(85, '-'), 0x70);
+  Screen& local = Look();
+  EXPECT_EQ(local.Row(23), "top");
+  EXPECT_EQ(local.Row(25), std::string(80, '-'));
+  EXPECT_NE(console.find("\x1b[?7l"), std::string::npos);
+}
+
+TEST_F(LocalConsoleTest, TracksTheCursorAsTheTerminalMovesIt) {
+  const char* steps[] = {"abc",
+                         "\r\n",
+                         "\x1b[10;75Hwrapping text",
+                         "\b\b",
+                         "\x1b[5;5f",
+                         "\x1b[3A",
+                         "\x1b[2C\x1b[1D",
+                         "\x1b[23;80Hz",
+                         "\x1b[23;70H\tx",
+                         "\x1b[0;1;31m",
+                         "\x1b"
+                         "7\x1b[9;9H\x1b"
+                         "8",
+                         "end"};
+  Screen local;
+  for (const char* step : steps) {
+    console.clear();
+    Console().Write(step);
+    local.Feed(console);
+    EXPECT_EQ(Console().CursorRow(), local.CursorRow())
+        << ::testing::PrintToString(std::string(step));
+    EXPECT_EQ(Console().CursorCol(), local.CursorCol())
+        << ::testing::PrintToString(std::string(step));
+  }
+}
+
+TEST_F(LocalConsoleTest, ShowsThePcCharacterSet) {
+  Console().WriteCells(1, 1, "\x01\x18\x19\x1a\x1b\x7f\xdb\xb0\xc9\xcd\xbb\x84", 7);
+  Console().MoveCursor(2, 1);
+  Console().Write("\x18\x19\x1a\xdb\x82t\x07");
+  Screen& local = Look();
+  EXPECT_EQ(local.Row(1), "☺↑↓→←⌂█░╔═╗ä");
+  EXPECT_EQ(local.Row(2), "↑↓→█ét");
+}
+
+TEST(Cp437, MatchesTheSystemsTableAboveAscii) {
+  iconv_t convert = iconv_open("UTF-8", "CP437");
+  ASSERT_NE(convert, reinterpret_cast<iconv_t>(-1));
+  for (int byte = 128; byte < 256; ++byte) {
+    char in = static_cast<char>(byte);
+    char out[8] = {};
+    char* inPtr = &in;
+    char* outPtr = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    ASSERT_NE(iconv(convert, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1));
+    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(byte)), std::string(out)) << byte;
+  }
+  iconv_close(convert);
+}
+
+TEST(Cp437, TheStreamKeepsWhatTheConsoleActsOn) {
+  EXPECT_EQ(Cp437StreamToUtf8(std::string("\a\b\t\n\r\x1b[1mA", 10)), "\a\b\t\n\r\x1b[1mA");
+  EXPECT_EQ(Cp437StreamToUtf8(std::string("a\0b\x01\x0c", 5)), "ab☺♀");
+  EXPECT_EQ(Cp437CellsToUtf8(std::string("\0\x1b", 2)), " ←");
+}
+
+TEST_F(LocalConsoleTest, ANonUtf8TerminalGetsTheBytesAsTheyAre) {
+  LocalConsole raw(-1, false);
+  std::string bytes;
+  raw.CaptureOutput(&bytes);
+  raw.Write("\xdb\x18");
+  EXPECT_NE(bytes.find("\xdb\x18"), std::string::npos);
+}
+
+TEST_F(LocalConsoleTest, WithoutATerminalNothingHappens) {
+  LocalConsole none;
+  EXPECT_FALSE(none.Present());
+  none.Write("text");
+  none.MoveCursor(5, 5);
+  EXPECT_EQ(none.CursorRow(), 1);
+}
+
+TEST_F(LocalConsoleTest, OpenClearsTheScreenForTheDoor) {
+  console = "old shell output\r\n";
+  Console().Open();
+  Screen& local = Look();
+  EXPECT_EQ(local.Row(1), "");
+  EXPECT_EQ(local.CursorRow(), 1);
+}
+
+TEST_F(LocalConsoleTest, FinishPutsTheTerminalBack) {
+  Console().Open();
+  Console().SetColor(28, 1);
+  Console().ShowCursor(false);
+  Console().WriteCells(24, 1, "status", 0x70);
+  Console().MoveCursor(3, 1);
+  Console().Write("last words");
+  Console().Finish();
+  EXPECT_NE(console.find(LocalConsole::FinishSequence()), std::string::npos);
+  for (const char* part : {"\x1b[0m", "\x1b[?7h", "\x1b[?25h", "\x1b[r"}) {
+    EXPECT_NE(LocalConsole::FinishSequence().find(part), std::string::npos) << part;
+  }
+  Screen& local = Look();
+  EXPECT_EQ(local.Row(24), "");  // the bar is wiped
+  EXPECT_EQ(local.Row(3), "last words");
+  EXPECT_EQ(local.CursorRow(), 4);
+  EXPECT_EQ(local.CursorCol(), 1);
+  // The whole screen scrolls again.
+  console.clear();
+  for (int i = 0; i < 30; ++i)
+    Console().Write("x\r\n");
+  Screen& after = Look();
+  EXPECT_EQ(after.Row(25), "");
+  EXPECT_EQ(after.Row(24), "x");
+  EXPECT_EQ(Console().WindowBottom(), 25);
+}
+
+}  // namespace
+}  // namespace gatepost::testing
