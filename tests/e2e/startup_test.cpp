@@ -1,0 +1,145 @@
+// The door started at the console as a sysop would: without a configuration, with one that
+// names nothing, with a drop file it does not know, and in local mode. Each run must leave the
+// terminal as it found it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "door/lowlevel/local_console.h"
+#include "tests/support/pty_program.h"
+#include "tests/support/screen.h"
+
+namespace gatepost::testing {
+namespace {
+
+constexpr int kWaitMs = 15000;
+const char* const kBlock = "\u2588";
+
+// The sysop's screen as the door left it, before the terminal was put back (which wipes the
+// status rows).
+std::unique_ptr<Screen> ScreenBeforeRestore(const PtyProgram& program) {
+  std::string_view finishing = LocalConsole::FinishSequence();
+  finishing.remove_suffix(1);  // the terminal turns the last LF into CR LF
+  std::size_t finish = program.output().rfind(finishing);
+  auto screen = std::make_unique<Screen>();
+  screen->Feed(program.output().substr(0, finish));
+  return screen;
+}
+
+void ExpectTerminalPutBack(const PtyProgram& program) {
+  const std::string& output = program.output();
+  std::size_t region = output.find("\x1b[1;23r");
+  ASSERT_NE(region, std::string::npos);
+  std::string_view finishing = LocalConsole::FinishSequence();
+  finishing.remove_suffix(1);
+  EXPECT_NE(output.find(finishing, region), std::string::npos);
+  EXPECT_NE(output.find("\x1b[r", region), std::string::npos);
+}
+
+// Cells of the banner: every block lies inside its box, and there are plenty of them.
+void ExpectBanner(const Screen& screen, int firstCol) {
+  int blocks = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      if (screen.Cell(row, col).text != kBlock) continue;
+      ++blocks;
+      EXPECT_TRUE(row >= 8 && row <= 15 && col >= firstCol && col <= firstCol + 47)
+          << row << "," << col;
+      EXPECT_EQ(screen.Cell(row, col).fg, 12);
+    }
+  }
+  EXPECT_GT(blocks, 100) << screen.Dump();
+}
+
+std::string HoursAndMinutes(std::time_t when) {
+  std::tm local{};
+  ::localtime_r(&when, &local);
+  char text[6];
+  std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
+  return text;
+}
+
+TEST(Startup, WithoutAConfigurationTheDoorShowsTheBannerAndEnds) {
+  TempFolder folder;
+  PtyProgram door({{}, folder.path(), {}, false});
+  ASSERT_TRUE(door.WaitFor("No Configuration file has been specified!", kWaitMs))
+      << door.screen().Dump();
+  door.Type("x");  // ends the pause
+  EXPECT_EQ(door.WaitExit(kWaitMs), 0);
+  auto screen = ScreenBeforeRestore(door);
+  EXPECT_EQ(screen->Text(20, 20, 41), "No Configuration file has been specified!");
+  ExpectBanner(*screen, 20);
+  EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
+  ExpectTerminalPutBack(door);
+}
+
+TEST(Startup, AConfigurationNamingNoFileGoesToTheErrorTrap) {
+  TempFolder folder;
+  folder.Write("GATEPOST.ERR", "Gatepost: an earlier line\r\n");
+  PtyProgram door({{"missing.cfg"}, folder.path(), {}, false});
+  ASSERT_TRUE(door.WaitFor(std::string(kBlock) + kBlock, kWaitMs)) << door.screen().Dump();
+  door.Type("x");  // ends the banner's pause
+  ASSERT_TRUE(door.WaitFor("Aborting", kWaitMs)) << door.screen().Dump();
+  door.Type("x");  // and the message's
+  EXPECT_EQ(door.WaitExit(kWaitMs), 0);
+  auto screen = ScreenBeforeRestore(door);
+  ExpectBanner(*screen, 15);
+  EXPECT_TRUE(screen->Contains("File not found  Aborting.......")) << screen->Dump();
+  std::string log = folder.Read("GATEPOST.ERR");
+  const std::string first = "Gatepost: an earlier line\r\n";
+  ASSERT_EQ(log.rfind(first, 0), 0u);
+  std::string added = log.substr(first.size());
+  EXPECT_EQ(added.rfind("Gatepost: ERROR #  53  in Line 0  ON ", 0), 0u) << added;
+  EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one line";
+  ExpectTerminalPutBack(door);
+}
+
+TEST(Startup, AnUnknownDropFileIsAConfigurationError) {
+  TempFolder folder;
+  folder.Write("lagoon.cfg", "/bbs/CALLINFO.TXT\r\nReef Board\r\nSam\r\nDiver\r\n");
+  PtyProgram door({{"lagoon.cfg"}, folder.path(), {}, false});
+  EXPECT_EQ(door.WaitExit(kWaitMs), 0);
+  auto screen = ScreenBeforeRestore(door);
+  EXPECT_TRUE(
+      screen->Contains("Configuration error!  You must specify the path to one of the following:"))
+      << screen->Dump();
+  EXPECT_TRUE(screen->Contains("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
+  EXPECT_TRUE(screen->Contains("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
+  ExpectTerminalPutBack(door);
+}
+
+TEST(Startup, LocalModeDrawsTheStatusBar) {
+  TempFolder folder(true);
+  std::time_t started = std::time(nullptr);
+  PtyProgram door({{"local"}, folder.path(), {}, false});
+  Screen& screen = door.screen();
+  ASSERT_TRUE(door.WaitFor("LAGOON QUIZ 1.00", kWaitMs)) << screen.Dump();
+  door.Pump(300);
+  std::time_t seen = std::time(nullptr);
+  EXPECT_EQ(screen.Text(24, 1, 2), "1 ");
+  EXPECT_EQ(screen.Cell(24, 1).fg, 14);
+  EXPECT_EQ(screen.Cell(24, 1).bg, 4);
+  EXPECT_EQ(screen.Text(24, 3, 13), "(LOCAL) SysOp");
+  EXPECT_EQ(screen.Text(24, 31, 16), "LAGOON QUIZ 1.00");
+  EXPECT_EQ(screen.Text(25, 71, 3), "999");
+  EXPECT_EQ(screen.Text(25, 60, 9), "HOME=Help");
+  EXPECT_EQ(screen.Text(25, 1, 1), "G");
+  std::string clock = screen.Text(25, 75, 5);
+  EXPECT_TRUE(clock == HoursAndMinutes(started) || clock == HoursAndMinutes(seen)) << clock;
+  std::string called = screen.Text(24, 75, 5);
+  EXPECT_TRUE(called == HoursAndMinutes(started) || called == HoursAndMinutes(seen)) << called;
+  for (int col = 3; col <= 80; ++col) {
+    EXPECT_EQ(screen.Cell(25, col).bg, 7) << col;
+    EXPECT_EQ(screen.Cell(25, col).fg, 0) << col;
+  }
+  ::kill(door.pid(), SIGTERM);
+  EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM);
+  ExpectTerminalPutBack(door);
+}
+
+}  // namespace
+}  // namespace gatepost::testing
