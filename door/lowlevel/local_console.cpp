@@ -266,6 +266,8 @@ void LocalConsole::FillRow(int row, int attr) {
 
 void LocalConsole::Start() {
   if (!Present()) return;
+  windowTop_ = 1;
+  windowBottom_ = 23;
   emittedTop_ = 0;
   EmitWindowIfNeeded();
 }

@@ -214,6 +214,10 @@ TEST_F(LocalConsoleTest, FinishPutsTheTerminalBack) {
   EXPECT_EQ(after.Row(25), "");
   EXPECT_EQ(after.Row(24), "x");
   EXPECT_EQ(Console().WindowBottom(), 25);
+  // Coming back (after the sysop's shell) the status rows are kept out of the window again.
+  console.clear();
+  Console().Start();
+  EXPECT_EQ(console.rfind("\x1b[1;23r", 0), 0u);
 }
 
 }  // namespace
