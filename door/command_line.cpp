@@ -1,5 +1,7 @@
 #include "door/command_line.h"
 
+#include "door/text.h"
+
 namespace gatepost {
 
 namespace {
@@ -8,9 +10,13 @@ std::vector<std::string> arguments;
 
 }  // namespace
 
-void SetCommandLine(const std::vector<std::string>& args) { arguments = args; }
+void SetCommandLine(const std::vector<std::string>& args) {
+  arguments = args;
+}
 
-const std::vector<std::string>& CommandArgs() { return arguments; }
+const std::vector<std::string>& CommandArgs() {
+  return arguments;
+}
 
 std::string CommandTail() {
   std::string tail;
@@ -21,22 +27,14 @@ std::string CommandTail() {
   return tail;
 }
 
-}  // namespace gatepost
-
-namespace gatepost {
-
 bool CommandTailHasLocal() {
-  for (const std::string& arg : CommandArgs()) {
-    std::size_t start = 0;
-    while (start <= arg.size()) {
-      std::size_t blank = arg.find(' ', start);
-      std::string word = arg.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-      std::string upper;
-      for (char c : word) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-      if (upper == "LOCAL") return true;
-      if (blank == std::string::npos) break;
-      start = blank + 1;
-    }
+  const std::string tail = UpperCase(CommandTail());
+  std::size_t start = 0;
+  while (start < tail.size()) {
+    std::size_t blank = tail.find(' ', start);
+    std::size_t end = blank == std::string::npos ? tail.size() : blank;
+    if (tail.compare(start, end - start, "LOCAL") == 0) return true;
+    start = end + 1;
   }
   return false;
 }

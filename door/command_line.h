@@ -1,3 +1,4 @@
+// The command line the door was started with, as the board gave it.
 #pragma once
 
 #include <string>
@@ -11,11 +12,8 @@ const std::vector<std::string>& CommandArgs();
 // The command tail: the arguments joined by single blanks.
 std::string CommandTail();
 
-}  // namespace gatepost
-
-namespace gatepost {
-
-// True when LOCAL stands in the command tail as a whole word, in any letter case.
+// True when LOCAL stands in the command tail as a whole word, in any letter case. A word
+// holding it (/usr/local/...) does not count.
 bool CommandTailHasLocal();
 
 }  // namespace gatepost
