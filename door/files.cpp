@@ -17,7 +17,9 @@ namespace gatepost {
 
 namespace {
 
-[[noreturn]] void RaiseErrno() { RaiseError(ErrorNumberFromErrno(errno)); }
+[[noreturn]] void RaiseErrno() {
+  RaiseError(ErrorNumberFromErrno(errno));
+}
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -28,6 +30,17 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name that cannot be opened: a missing folder is Path not found, not File not found.
+[[noreturn]] void RaiseOpenError(const std::string& path) {
+  int error = errno;
+  struct stat folder {};
+  if (error == ENOENT &&
+      (::stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+    RaiseError(kPathNotFound);
+  }
+  RaiseError(ErrorNumberFromErrno(error));
 }
 
 void WriteAllOrRaise(int fd, const std::string& bytes) {
@@ -69,8 +82,9 @@ std::string ResolvePath(const std::string& path) {
 
 std::string ReadWholeFile(const std::string& path) {
   if (path.empty()) RaiseError(kBadFileName);
-  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseErrno();
+  const std::string resolved = ResolvePath(path);
+  int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseOpenError(resolved);
   std::string bytes;
   char buffer[65536];
   for (;;) {
@@ -119,7 +133,7 @@ void WriteFileSafely(const std::string& given, const std::string& bytes) {
   std::string path = ResolvePath(given);
   std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) RaiseErrno();
+  if (fd < 0) RaiseOpenError(path);
   struct stat old {};
   mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   ::fchmod(fd, mode);
@@ -150,7 +164,7 @@ void AppendToFile(const std::string& given, const std::string& bytes) {
   if (given.empty()) RaiseError(kBadFileName);
   std::string path = ResolvePath(given);
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseErrno();
+  if (fd < 0) RaiseOpenError(path);
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat before {};
@@ -174,7 +188,8 @@ void AppendToFile(const std::string& given, const std::string& bytes) {
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+  for (const std::string& line : lines)
+    bytes += line + "\r\n";
   return bytes;
 }
 

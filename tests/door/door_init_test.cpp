@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -187,6 +188,9 @@ TEST_F(DoorInitTest, LocalStartSetsTheDefaults) {
 }
 
 TEST_F(DoorInitTest, LocalCountsOnlyAsAWholeWord) {
+  ::mkdir("usr", 0755);
+  ::mkdir("usr/local", 0755);
+  ::mkdir("LOCALBBS", 0755);
   for (const char* path : {"usr/local/lagoon.cfg", "LOCALBBS/GAME.CFG"}) {
     ASSERT_TRUE(Start({path}));
     EXPECT_NE(Door.LocalMode, 1) << path;

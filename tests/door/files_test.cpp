@@ -1,0 +1,109 @@
+#include "door/files.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "door/runtime_error.h"
+#include "tests/support/door_test.h"
+
+namespace gatepost::testing {
+namespace {
+
+using Files = DoorTest;
+
+int ErrorOf(void (*action)()) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return error.Number;
+  }
+  return 0;
+}
+
+TEST(SplitLines, EndsALineAtLfAndDropsTheCrBeforeIt) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\nc", {"a", "b", "c"}},
+      {"a\r\r\n\r\n", {"a\r", ""}},
+      {"", {}},
+      {"x\ry\n", {"x\ry"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitLines(c.bytes), c.lines) << c.bytes;
+}
+
+TEST_F(Files, FindsAFileByItsNameInAnyCase) {
+  WriteFile("door.sys", "x");
+  EXPECT_EQ(ResolvePath("DOOR.SYS"), "door.sys");
+  EXPECT_EQ(ResolvePath(Folder() + "/Door.Sys"), Folder() + "/door.sys");
+  EXPECT_EQ(ResolvePath("door.sys"), "door.sys");
+  EXPECT_EQ(ResolvePath("MISSING.SYS"), "MISSING.SYS");
+  EXPECT_EQ(ResolvePath("no/such/DOOR.SYS"), "no/such/DOOR.SYS");
+}
+
+TEST_F(Files, ReadsLinesUntilInputPastEnd) {
+  WriteFile("LAGOON.CFG", "one\r\ntwo");
+  TextFileReader reader("lagoon.cfg");
+  EXPECT_EQ(reader.ByteSize(), 8u);
+  EXPECT_EQ(reader.ReadLine(), "one");
+  EXPECT_EQ(reader.ReadLine(), "two");
+  EXPECT_TRUE(reader.AtEnd());
+  try {
+    reader.ReadLine();
+    FAIL() << "no error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.Number, kInputPastEnd);
+  }
+}
+
+TEST_F(Files, FailuresBecomeTheNumberedErrors) {
+  ::mkdir("folder", 0755);
+  WriteFile("locked.txt", "x");
+  ::chmod("locked.txt", 0);
+  EXPECT_EQ(ErrorOf([] { ReadWholeFile("missing.txt"); }), kFileNotFound);
+  EXPECT_EQ(ErrorOf([] { ReadWholeFile("nowhere/missing.txt"); }), kPathNotFound);
+  EXPECT_EQ(ErrorOf([] { ReadWholeFile("folder"); }), kPathFileAccessError);
+  EXPECT_EQ(ErrorOf([] { ReadWholeFile(""); }), kBadFileName);
+  EXPECT_EQ(ErrorOf([] { AppendToFile("nowhere/GATEPOST.ERR", "x"); }), kPathNotFound);
+  EXPECT_EQ(ErrorOf([] { WriteFileSafely("nowhere/DOOR.SYS", "x"); }), kPathNotFound);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(ErrorOf([] { ReadWholeFile("locked.txt"); }), kPermissionDenied);
+  }
+}
+
+TEST_F(Files, ReplacesAFileWholeKeepingItsPermissions) {
+  WriteFile("DOOR.SYS", "old contents that are longer");
+  ::chmod("DOOR.SYS", 0640);
+  WriteFileSafely("door.sys", "new\r\n");
+  EXPECT_EQ(ReadFile("DOOR.SYS"), "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("DOOR.SYS", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  // No second file under the other case, no temporary file left behind.
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(".");
+  ASSERT_NE(folder, nullptr);
+  while (dirent* entry = ::readdir(folder)) {
+    if (entry->d_name[0] != '.' || entry->d_name[1] == 'D') names.push_back(entry->d_name);
+  }
+  ::closedir(folder);
+  EXPECT_EQ(names, std::vector<std::string>{"DOOR.SYS"});
+}
+
+TEST_F(Files, AppendsAndCreates) {
+  AppendToFile("GATEPOST.ERR", "one\r\n");
+  AppendToFile("gatepost.err", "two\r\n");
+  EXPECT_EQ(ReadFile("GATEPOST.ERR"), "one\r\ntwo\r\n");
+}
+
+}  // namespace
+}  // namespace gatepost::testing
