@@ -88,7 +88,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   } catch (const ProgramEnded& ended) {
     code = ended.ExitCode;
   }
-  CloseComm();
+  ReleaseComm();
   CloseLocalTerminal();
   return code;
 }

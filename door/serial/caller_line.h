@@ -27,6 +27,10 @@ class CallerLine {
   virtual bool HasModem() const = 0;
   // The descriptor a wait blocks on, -1 when none or when bytes are already buffered.
   virtual int PollFd() const = 0;
+  // A line the board handed over (standard input/output, a socket) is not the door's to
+  // re-open: across a close and open in one run it stays as the door set it, and goes back
+  // at the end of the run.
+  virtual bool HandedOver() const { return false; }
 };
 
 // Opens the line the choice names. On failure returns null and says why in `error`.

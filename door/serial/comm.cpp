@@ -12,8 +12,8 @@ namespace gatepost {
 namespace {
 
 // The line in use; while `lineOpen` is 0 the operations do nothing. A line a test put in
-// place stays across a close so that the next open finds it again. The flags are read by the
-// hang-up signal handler.
+// place, or one the board handed over, stays across a close so that the next open finds it
+// again. The flags are read by the hang-up signal handler.
 std::unique_ptr<CallerLine> line;
 volatile std::sig_atomic_t lineOpen = 0;
 volatile std::sig_atomic_t lineHeld = 0;
@@ -39,7 +39,7 @@ int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handsh
   if (lineOpen != 0) return 0;
   lastOpenError.clear();
   if (lineChoice.kind == LineChoice::Kind::Serial && port == 0) return 0;
-  if (!lineInjected) line = OpenCallerLine(lineChoice, port, speed, handshake, lastOpenError);
+  if (line == nullptr) line = OpenCallerLine(lineChoice, port, speed, handshake, lastOpenError);
   if (line == nullptr) return 1;
   lineOpen = 1;
   lineHeld = 1;
@@ -48,8 +48,18 @@ int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handsh
 
 void CloseComm() {
   if (lineOpen == 0) return;
-  line->Close();
   lineOpen = 0;
+  // The caller's terminal stays raw across a re-open: back in the board's modes it would echo
+  // the caller's keys and turn a Ctrl-C into the door's end.
+  if (!lineInjected && line->HandedOver()) return;
+  line->Close();
+  if (!lineInjected) line.reset();
+}
+
+void ReleaseComm() {
+  if (lineOpen == 0 && (lineInjected || line == nullptr)) return;
+  lineOpen = 0;
+  line->Close();
   if (!lineInjected) line.reset();
 }
 
@@ -153,7 +163,7 @@ void WatchCarrier() {
 }
 
 void ResetComm() {
-  if (lineOpen != 0) line->Close();
+  ReleaseComm();
   line.reset();
   lineOpen = 0;
   lineHeld = 0;

@@ -14,8 +14,11 @@ namespace gatepost {
 // open, else an error code (CommOpenError says why). On a serial choice port 0 opens nothing
 // and returns 0; standard input/output and sockets ignore the port.
 int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handshake);
-// Gives the line back as it was before OpenComm; never hangs up.
+// Gives the line back as it was before OpenComm; never hangs up. A line the board handed over
+// is only set aside until the next OpenComm or ReleaseComm.
 void CloseComm();
+// The end of the run: the line, open or set aside, goes back as it was found.
+void ReleaseComm();
 // Drops every byte received so far.
 void FlushInput();
 // 1 when a received byte waits, else 0; latches the carrier-lost event when the line is gone.

@@ -43,6 +43,8 @@ class StreamLine : public FdLine {
     return true;
   }
 
+  bool HandedOver() const override { return true; }
+
   void Close() override {
     for (auto it = held_.rbegin(); it != held_.rend(); ++it)
       SetTerminalModes(it->fd, it->found);

@@ -46,6 +46,7 @@ class TelnetLine : public CallerLine {
   void SetDtr(bool on) override { inner_->SetDtr(on); }
   bool HasModem() const override { return inner_->HasModem(); }
   int PollFd() const override { return next_ < decoded_.size() ? -1 : inner_->PollFd(); }
+  bool HandedOver() const override { return inner_->HandedOver(); }
 
  private:
   // Takes in raw bytes until one for the door comes out or the line has no more; so a wait

@@ -87,6 +87,7 @@ class StandardStreamsOn {
 TEST_F(TerminalLineTest, StandardInputOutputRunsRawAndIsGivenBack) {
   std::string typed;
   termios whileOpen{};
+  termios acrossReopen{};
   {
     StandardStreamsOn streams(slave_);
     SetLineChoice(LineChoice{LineChoice::Kind::Stdio, -1, false});
@@ -102,6 +103,10 @@ TEST_F(TerminalLineTest, StandardInputOutputRunsRawAndIsGivenBack) {
     SetDtr(0);
     EXPECT_EQ(CarrierAbsent(), 0);
     CloseComm();
+    acrossReopen = Modes();
+    ASSERT_EQ(OpenComm(0, 0, 8, 0, 0, 3), 0);
+    CloseComm();
+    ReleaseComm();
   }
   EXPECT_FALSE(whileOpen.c_lflag & (ECHO | ICANON | ISIG | IEXTEN));
   EXPECT_FALSE(whileOpen.c_iflag & (ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP));
@@ -109,6 +114,8 @@ TEST_F(TerminalLineTest, StandardInputOutputRunsRawAndIsGivenBack) {
   // No echo, no translation either way, Ctrl-S and Ctrl-C are the caller's keys.
   EXPECT_EQ(typed, "a\r\x13\x03");
   EXPECT_EQ(MasterReads(), "one\ntwo\r\n");
+  // Closed for a re-open the terminal stays raw; at the end of the run it goes back.
+  EXPECT_TRUE(SameModes(acrossReopen, whileOpen));
   EXPECT_TRUE(SameModes(Modes(), found_));
 }
 
