@@ -8,10 +8,16 @@ namespace {
 volatile std::sig_atomic_t hangupSignalled = 0;
 }  // namespace
 
-void NoteHangupSignal() { hangupSignalled = 1; }
+void NoteHangupSignal() {
+  hangupSignalled = 1;
+}
 
-bool HangupSignalled() { return hangupSignalled != 0; }
+bool HangupSignalled() {
+  return hangupSignalled != 0;
+}
 
-void ClearHangupSignal() { hangupSignalled = 0; }
+void ClearHangupSignal() {
+  hangupSignalled = 0;
+}
 
 }  // namespace gatepost
