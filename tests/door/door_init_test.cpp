@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "door/error_trap.h"
 #include "door/files.h"
 #include "door/lowlevel/dos_version.h"
+#include "door/lowlevel/local_console.h"
 #include "door/runtime_error.h"
 #include "door/serial/caller_line.h"
 #include "door/serial/comm.h"
@@ -338,6 +340,28 @@ TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
   EXPECT_EQ(ReadFile(kErrorLogName),
             "Gatepost: ERROR #  68  in Line 0  ON 01-15-1994 AT 14:05:00\r\n");
   EXPECT_EQ(ReadFile("DOOR.SYS"), board);
+}
+
+TEST_F(DoorInitTest, WithoutALocalScreenTheSysopReadsWhyOnStandardError) {
+  ResetComm();
+  SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
+  WriteFile("DOOR.SYS", DoorSys("COM2:", "ANN SMITH"));
+  SetConsole(nullptr);
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
+  int savedError = ::dup(STDERR_FILENO);
+  ::dup2(errors[1], STDERR_FILENO);
+  bool ended = Start({Configuration("DOOR.SYS"), "SOCKET:987"});
+  ::dup2(savedError, STDERR_FILENO);
+  ::close(savedError);
+  ::close(errors[1]);
+  char buffer[512] = {};
+  ssize_t count = ::read(errors[0], buffer, sizeof buffer - 1);
+  ::close(errors[0]);
+  EXPECT_TRUE(ended);
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(std::string(buffer), "Cannot open the caller line: " + CommOpenError() + "\n");
+  EXPECT_NE(ReadFile(kErrorLogName).find("ERROR #  68 "), std::string::npos);
 }
 
 TEST_F(DoorInitTest, UserInfoDatReadsTheDoorSysBesideItFirst) {
