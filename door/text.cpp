@@ -18,7 +18,9 @@ std::string TrimRight(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text) {
+  return TrimLeft(TrimRight(text));
+}
 
 std::string UpperCase(std::string_view text) {
   std::string result(text);
@@ -36,7 +38,9 @@ std::string LowerCase(std::string_view text) {
   return result;
 }
 
-std::string Left(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
+std::string Left(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, n));
+}
 
 std::string Right(std::string_view text, std::size_t n) {
   return n >= text.size() ? std::string(text) : std::string(text.substr(text.size() - n));
@@ -49,7 +53,8 @@ std::string Mid(std::string_view text, std::size_t start, std::size_t n) {
 
 double NumericValue(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
   std::string number;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
   bool digits = false;
@@ -65,7 +70,8 @@ double NumericValue(std::string_view text) {
     }
   }
   if (!digits) return 0.0;
-  if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+  if (i + 1 < text.size() &&
+      (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     std::size_t j = i + 1;
     std::string exponent = "e";
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];

@@ -12,7 +12,9 @@ namespace {
 SystemClock systemClock;
 Clock* currentClock = &systemClock;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -26,14 +28,20 @@ LocalTime SystemClock::Now() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm parts{};
   localtime_r(&now.tv_sec, &parts);
-  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                   parts.tm_min,         parts.tm_sec,     static_cast<int>(now.tv_nsec / 1000000)};
+  return LocalTime{parts.tm_year + 1900,
+                   parts.tm_mon + 1,
+                   parts.tm_mday,
+                   parts.tm_hour,
+                   parts.tm_min,
+                   parts.tm_sec,
+                   static_cast<int>(now.tv_nsec / 1000000)};
 }
 
 int SystemClock::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
   int result = ::poll(fds, count, timeoutMs);
   if (result < 0 && errno == EINTR) {
-    for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
+    for (nfds_t i = 0; i < count; ++i)
+      fds[i].revents = 0;
     return 0;
   }
   return result;
@@ -42,7 +50,8 @@ int SystemClock::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
 int FakeClock::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
   int result = count > 0 ? ::poll(fds, count, 0) : 0;
   if (result < 0) {
-    for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
+    for (nfds_t i = 0; i < count; ++i)
+      fds[i].revents = 0;
     result = 0;
   }
   if (result == 0) Advance(timeoutMs);
@@ -69,9 +78,13 @@ void FakeClock::Advance(long milliseconds) {
   }
 }
 
-Clock& TheClock() { return *currentClock; }
+Clock& TheClock() {
+  return *currentClock;
+}
 
-void SetClock(Clock* clock) { currentClock = clock != nullptr ? clock : &systemClock; }
+void SetClock(Clock* clock) {
+  currentClock = clock != nullptr ? clock : &systemClock;
+}
 
 std::string TimeText() {
   LocalTime now = TheClock().Now();
@@ -83,6 +96,8 @@ std::string DateText() {
   return TwoDigits(now.Month) + "-" + TwoDigits(now.Day) + "-" + std::to_string(now.Year);
 }
 
-int MillisecondsToNextSecond() { return 1000 - TheClock().Now().Millisecond; }
+int MillisecondsToNextSecond() {
+  return 1000 - TheClock().Now().Millisecond;
+}
 
 }  // namespace gatepost

@@ -41,14 +41,18 @@ void Wait(int seconds, bool watchKeyboard) {
 
 }  // namespace
 
-void Delay(int seconds) { Wait(seconds, false); }
+void Delay(int seconds) {
+  Wait(seconds, false);
+}
 
 void PauseForLocalKey(int seconds) {
   Wait(seconds, true);
   Keyboard().NextKey();
 }
 
-void SetIdleWatch(IdleWatch watch) { idleWatch = watch; }
+void SetIdleWatch(IdleWatch watch) {
+  idleWatch = watch;
+}
 
 void RunIdleWatch() {
   if (idleWatch != nullptr) idleWatch();
