@@ -10,7 +10,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -35,62 +35,81 @@ std::string TwoDigits(int value) {
   return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
-std::string DoorSys(const std::string& lastCalled, int minutesLeft, const std::string& timeOfCall) {
-  const std::vector<std::string> lines = {"COM1:",
-                                          "38400",
-                                          "8",
-                                          "1",
-                                          "38400",
-                                          "Y",
-                                          "N",
-                                          "Y",
-                                          "Y",
-                                          "Ann Caller",
-                                          "Springfield, IL",
-                                          "217-555-0101",
-                                          "217-555-0102",
-                                          "SECRET",
-                                          "100",
-                                          "42",
-                                          lastCalled,
-                                          "1800",
-                                          std::to_string(minutesLeft),
-                                          "GR",
-                                          "24",
-                                          "N",
-                                          "1,2,3",
-                                          "1",
-                                          "12/31/99",
-                                          "17",
-                                          "Z",
-                                          "3",
-                                          "9",
-                                          "0",
-                                          "2048",
-                                          "05/06/70",
-                                          "C:\\BBS\\MAIN",
-                                          "C:\\BBS\\GEN",
-                                          "Sam Sysop",
-                                          "Sammy",
-                                          "00:00",
-                                          "Y",
-                                          "Y",
-                                          "Y",
-                                          "7",
-                                          "0",
-                                          "01/10/94",
-                                          timeOfCall,
-                                          "12:00",
-                                          "0",
-                                          "0",
-                                          "100",
-                                          "200",
-                                          "Nice caller",
-                                          "0",
-                                          "0"};
+// A caller's DOOR.SYS as a board writes it, one value a line; the port, the date of the last
+// call, the minutes left and the time of this call are filled in.
+constexpr const char* kDoorSys = R"(PORT
+38400
+8
+1
+38400
+Y
+N
+Y
+Y
+Ann Caller
+Springfield, IL
+217-555-0101
+217-555-0102
+SECRET
+100
+42
+DATE
+1800
+LEFT
+GR
+24
+N
+1,2,3
+1
+12/31/99
+17
+Z
+3
+9
+0
+2048
+05/06/70
+C:\BBS\MAIN
+C:\BBS\GEN
+Sam Sysop
+Sammy
+00:00
+Y
+Y
+Y
+7
+0
+01/10/94
+TIME
+12:00
+0
+0
+100
+200
+Nice caller
+0
+0
+)";
+
+std::string DoorSys(const std::string& port, const std::string& lastCalled, int minutesLeft,
+                    const std::string& timeOfCall) {
+  const std::pair<std::string, std::string> fills[] = {{"PORT", port},
+                                                       {"DATE", lastCalled},
+                                                       {"LEFT", std::to_string(minutesLeft)},
+                                                       {"TIME", timeOfCall}};
   std::string text;
-  for (const std::string& line : lines)
+  std::string line;
+  for (const char* at = kDoorSys; *at != '\0'; ++at) {
+    if (*at != '\n') {
+      line += *at;
+      continue;
+    }
+    for (const auto& [name, value] : fills) {
+      if (line == name) line = value;
+    }
     text += line + "\r\n";
+    line.clear();
+  }
   return text;
 }
 
@@ -100,8 +119,13 @@ class RemoteCall : public ::testing::Test {
   void SetUp() override {
     startMinute_ = MinuteOfDayNow();
     timeOfCall_ = TwoDigits(startMinute_ / 60) + ":" + TwoDigits(startMinute_ % 60);
-    folder.Write("DOOR.SYS", DoorSys("01/15/94", 30, timeOfCall_));
+    GiveDoorSys("COM1:");
     folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\nLagoon Board\nSam\nSysop\n");
+  }
+
+  void GiveDoorSys(const std::string& port) {
+    port_ = port;
+    folder.Write("DOOR.SYS", DoorSys(port_, "01/15/94", 30, timeOfCall_));
   }
 
   // The file the board gets back: the date in the door's form and the minutes left after the
@@ -111,7 +135,7 @@ class RemoteCall : public ::testing::Test {
     const int used = MinuteOfDayNow() - startMinute_;
     bool matched = false;
     for (int spent = 0; spent <= used && !matched; ++spent) {
-      matched = written == DoorSys("01-15-94", 30 - spent, timeOfCall_);
+      matched = written == DoorSys(port_, "01-15-94", 30 - spent, timeOfCall_);
     }
     EXPECT_TRUE(matched) << written;
     EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
@@ -122,6 +146,7 @@ class RemoteCall : public ::testing::Test {
  private:
   int startMinute_ = 0;
   std::string timeOfCall_;
+  std::string port_;
 };
 
 // The caller's terminal answers the door's cursor-position request.
@@ -160,7 +185,10 @@ TEST_F(RemoteCall, CallerOnStandardInputOutputPlaysToQuit) {
   ExpectDoorSysWrittenBack();
 }
 
+// Boards mark calls that come in over the network with a port no serial door could use; the
+// caller on standard input/output is there all the same, and the port goes back as written.
 TEST_F(RemoteCall, CallerHangingUpMidQuestionEndsTheCallWithTheDropFileWrittenBack) {
+  GiveDoorSys("COM0:");
   PtyProgram caller = StdioCall(folder);
   ASSERT_TRUE(AnswerPositionRequest(caller)) << caller.screen().Dump();
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt, 15000)) << caller.screen().Dump();
