@@ -1,5 +1,6 @@
 // The comm operations over real lines: a socketpair (an inherited socket) and a
 // pseudo-terminal (a board's pty), the door on one end and the caller on the other.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -74,8 +75,7 @@ class CallerLineTest : public ::testing::TestWithParam<Far> {
     return got;
   }
 
-  // Whatever the caller's side holds now (a terminal echoes by itself while the door has let
-  // go of it).
+  // Whatever the caller's side holds now.
   std::string CallerReadsNow() {
     std::string got;
     char bytes[256];
@@ -205,7 +205,25 @@ TEST_P(CallerLineTest, ClosedLineDoesNothing) {
   ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0);
   ASSERT_EQ(CharsWaitingOnceArrived(), 1);
   EXPECT_EQ(ReadChar(), 'k');
-  EXPECT_EQ(CallerReadsNow().find("nobody"), std::string::npos);
+  EXPECT_EQ(CallerReadsNow(), "");
+}
+
+TEST_P(CallerLineTest, LongPauseNoticesTheCallerGoing) {
+  WatchCarrier();
+  EXPECT_EQ(handlerRuns, 0);
+  CallerHangsUp();
+  WatchCarrier();
+  WatchCarrier();
+  EXPECT_EQ(handlerRuns, 1);
+}
+
+TEST_P(CallerLineTest, HandedOverDescriptorStaysTheBoards) {
+  CloseComm();
+  ReleaseComm();
+  EXPECT_FALSE(CommOpen());
+  EXPECT_GE(fcntl(door_, F_GETFD), 0) << "the door closed the board's descriptor";
+  ASSERT_EQ(write(door_, "x", 1), 1);
+  EXPECT_EQ(CallerReads(1), "x");
 }
 
 std::string FarName(const ::testing::TestParamInfo<Far>& far) {
