@@ -126,7 +126,7 @@ constexpr DropLine kLines[] = {
     {35, WhenGiven({ReadNodeNumber, WriteNumber<&DoorRecord::NodeNumber>})},
     {36, WhenGiven(TextLine<&DoorRecord::CallInfoLine36>)},
 };
-static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, true));
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
 }  // namespace
 

@@ -71,7 +71,7 @@ constexpr DropLine kLines[] = {
     {29, {ReadNumber<&DoorRecord::TotalDownloads>}},
     {30, {ReadText<&DoorRecord::DataBitsText>}},
 };
-static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, false));
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
 }  // namespace
 

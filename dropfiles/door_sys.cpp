@@ -99,7 +99,7 @@ constexpr DropLine kLines[] = {
     {51, NumberLine<&DoorRecord::DoorsOpened>},
     {52, NumberLine<&DoorRecord::MessagesLeft>},
 };
-static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, true));
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
 // COM1: to COM4:, exactly, name the caller's port; any other text (COM0: and the like) is how
 // a board marks a local logon.

@@ -65,7 +65,7 @@ constexpr DropLine kLines[] = {
     {12, {ReadNumber<&DoorRecord::MinutesLeft>, WriteMinutesRemaining}},
     {13, TextLine<&DoorRecord::DorInfoLine13>},
 };
-static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, true));
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
 // COM0 marks a local logon; COM1..COM4 name the port; anything else leaves port 1.
 void ApplyPortRule() {

@@ -83,7 +83,7 @@ constexpr DropLine kFields[] = {
     {7, UnusedLine},  // the two time limits: MinutesLeftOf
     {8, UnusedLine},
 };
-static_assert(std::size(kFields) == kFieldCount && IsLineTable(kFields, false));
+static_assert(std::size(kFields) == kFieldCount && IsLineTable(kFields));
 
 // The smaller time limit less the minutes since the call began, which may have been before
 // midnight.

@@ -14,7 +14,7 @@ std::vector<std::string> WrittenLines(std::span<const DropLine> table) {
   std::vector<std::string> lines;
   lines.reserve(table.size());
   for (const DropLine& entry : table)
-    lines.push_back(entry.Rule.Write());
+    lines.push_back(entry.Rule.Write != nullptr ? entry.Rule.Write() : std::string());
   return lines;
 }
 

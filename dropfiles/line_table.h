@@ -26,12 +26,12 @@ struct DropLine {
   LineRule Rule;
 };
 
-// Tables are checked when they are compiled: lines 1..n in order, every line written back
-// when the kind has a writer.
-constexpr bool IsLineTable(std::span<const DropLine> table, bool written) {
+// Tables are checked when they are compiled: lines 1..n in order. (Whether every line of a
+// written kind has a writer is left to the round-trip tests: the sanitizer build cannot
+// compare template function addresses in a constant expression.)
+constexpr bool IsLineTable(std::span<const DropLine> table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (table[i].Number != static_cast<int>(i) + 1) return false;
-    if (written && table[i].Rule.Write == nullptr) return false;
   }
   return true;
 }

@@ -89,7 +89,7 @@ constexpr DropLine kLines[] = {
     {31, TextLine<&DoorRecord::HomePhone>},
     {32, TextLine<&DoorRecord::CityState>},
 };
-static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, true));
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
 }  // namespace
 

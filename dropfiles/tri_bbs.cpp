@@ -68,7 +68,7 @@ constexpr DropLine kLines[] = {
     {17, TextLine<&DoorRecord::BbsNameDrop>},
     {18, {ReadSysopName, WriteText<&DoorRecord::SysopName>}},
 };
-static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, true));
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
 }  // namespace
 

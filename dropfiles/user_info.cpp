@@ -43,7 +43,7 @@ constexpr DropLine kLines[] = {
     {18, NumberLine<&DoorRecord::UserInfoLine18>},
     {19, {ReadText<&DoorRecord::LastNewFilesScan>, WriteLastNewFilesScan}},
 };
-static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines, true));
+static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
 }  // namespace
 

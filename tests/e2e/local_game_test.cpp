@@ -91,7 +91,7 @@ TEST(LocalGame, AWholeCallFromTitleToQuit) {
   game.Type("q");
   ASSERT_TRUE(game.WaitFor("Thanks for sailing with LAGOON QUIZ!", kWaitMs)) << screen.Dump();
   ASSERT_TRUE(game.WaitFor("Brought to you by:", kWaitMs)) << screen.Dump();
-  EXPECT_TRUE(screen.Contains("555-0142"));
+  EXPECT_TRUE(game.WaitFor("555-0142", kWaitMs)) << screen.Dump();
   EXPECT_EQ(game.WaitExit(kWaitMs), 0);
   EXPECT_TRUE(screen.Contains("Returning you to DOS")) << screen.Dump();
   EXPECT_FALSE(screen.Contains("Thank you for using"));
