@@ -4,6 +4,8 @@ namespace gatepost {
 
 DoorRecord Door;
 
-void ResetDoorRecord() { Door = DoorRecord{}; }
+void ResetDoorRecord() {
+  Door = DoorRecord{};
+}
 
 }  // namespace gatepost

@@ -28,52 +28,38 @@ std::string LogLine(int number, int line, const char* lineWords, const std::stri
 
 std::string ErrorMessage(int number) {
   static const std::map<int, std::string> kMessages = {
-      {1, "NEXT without FOR"},
-      {2, "Syntax Error"},
-      {3, "RETURN without GOSUB"},
-      {4, "Out of DATA"},
-      {5, "Illegal Function Call"},
-      {6, "Overflow"},
-      {7, "Out of Memory"},
-      {9, "Subscript out of range"},
-      {10, "Duplicate Definition"},
-      {11, "Division by Zero"},
-      {13, "Type Mismatch"},
-      {14, "Out of String Space"},
-      {24, "Device Timeout"},
-      {26, "FOR without NEXT"},
-      {29, "WHILE without WEND"},
-      {30, "WEND without WHILE"},
-      {50, "FIELD overflow"},
-      {52, "Bad File Number"},
-      {53, "File not found"},
-      {54, "Bad File Mode"},
-      {55, "File already OPEN"},
-      {57, "Device I/O Error"},
-      {58, "File Already Exists"},
-      {61, "Disk Full"},
-      {62, "Input Past End"},
-      {63, "Bad record number"},
-      {64, "Bad file name"},
-      {68, "Device unavailable"},
-      {70, "Permission denied"},
-      {75, "Path/File access error"},
+      {1, "NEXT without FOR"},    {2, "Syntax Error"},           {3, "RETURN without GOSUB"},
+      {4, "Out of DATA"},         {5, "Illegal Function Call"},  {6, "Overflow"},
+      {7, "Out of Memory"},       {9, "Subscript out of range"}, {10, "Duplicate Definition"},
+      {11, "Division by Zero"},   {13, "Type Mismatch"},         {14, "Out of String Space"},
+      {24, "Device Timeout"},     {26, "FOR without NEXT"},      {29, "WHILE without WEND"},
+      {30, "WEND without WHILE"}, {50, "FIELD overflow"},        {52, "Bad File Number"},
+      {53, "File not found"},     {54, "Bad File Mode"},         {55, "File already OPEN"},
+      {57, "Device I/O Error"},   {58, "File Already Exists"},   {61, "Disk Full"},
+      {62, "Input Past End"},     {63, "Bad record number"},     {64, "Bad file name"},
+      {68, "Device unavailable"}, {70, "Permission denied"},     {75, "Path/File access error"},
       {76, "Path not found"},
   };
   auto found = kMessages.find(number);
   return found == kMessages.end() ? "Undefined error" : found->second;
 }
 
-std::string ErrorTrapLogLine(int number, int line, const std::string& date, const std::string& time) {
+std::string ErrorTrapLogLine(int number, int line, const std::string& date,
+                             const std::string& time) {
   return LogLine(number, line, " in Line", date, time);
 }
 
-std::string DoorExitLogLine(int number, int line, const std::string& date, const std::string& time) {
+std::string DoorExitLogLine(int number, int line, const std::string& date,
+                            const std::string& time) {
   return LogLine(number, line, " AT LINE ", date, time);
 }
 
-int PendingErrorNumber() { return pendingNumber; }
-int PendingErrorLine() { return pendingLine; }
+int PendingErrorNumber() {
+  return pendingNumber;
+}
+int PendingErrorLine() {
+  return pendingLine;
+}
 
 void SetPendingError(int number, int line) {
   pendingNumber = number;

@@ -22,7 +22,8 @@ enum class TrapGroup {
 std::string ErrorMessage(int number);
 
 // "Gatepost: ERROR #  62  in Line 0  ON 12-05-1993 AT 09:15:00" and CR LF.
-std::string ErrorTrapLogLine(int number, int line, const std::string& date, const std::string& time);
+std::string ErrorTrapLogLine(int number, int line, const std::string& date,
+                             const std::string& time);
 // The exit routine's form of the line, with " AT LINE ".
 std::string DoorExitLogLine(int number, int line, const std::string& date, const std::string& time);
 

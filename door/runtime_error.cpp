@@ -4,7 +4,9 @@
 
 namespace gatepost {
 
-void RaiseError(int number) { throw RuntimeError(number); }
+void RaiseError(int number) {
+  throw RuntimeError(number);
+}
 
 int ErrorNumberFromErrno(int error) {
   switch (error) {

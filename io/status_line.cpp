@@ -79,8 +79,8 @@ void DrawFullStatus() {
   console.WriteCells(25, 3, "(" + Door.LastDateCalled + ")  ", kBarAttr);
   console.WriteCells(25, 15, "Sec(0)=" + std::to_string(Door.SecurityLevel), kBarAttr);
   console.WriteCells(25, 27,
-                     "Times On=" + TimesOnText(Door.TimesOn) + "  Up:Dn=" +
-                         std::to_string(Door.TotalUploads) + ":" +
+                     "Times On=" + TimesOnText(Door.TimesOn) +
+                         "  Up:Dn=" + std::to_string(Door.TotalUploads) + ":" +
                          std::to_string(Door.TotalDownloads),
                      kBarAttr);
   console.WriteCells(25, 60, "HOME=Help", kBarAttr);
@@ -93,9 +93,11 @@ void DrawHelpLegend() {
   console.WriteCells(24, 1, NodeText(), kNodeAttr);
   std::string keys;
   if (Door.DropFileType == 1 || Door.DropFileType == 2) {
-    keys = "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
+    keys =
+        "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
   } else {
-    keys = " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ";
+    keys =
+        " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ";
   }
   console.WriteCells(24, 3, keys, kBarAttr);
   console.WriteCells(

@@ -30,7 +30,8 @@ bool ConsoleActsOn(unsigned char byte) {
 
 std::string_view Cp437Glyph(unsigned char byte) {
   static const char kPrintable[] =
-      " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+      " !\"#$%&'()*+,-./"
+      "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
   if (byte < 32) return kLowGlyphs[byte];
   if (byte == 127) return "⌂";
   if (byte > 127) return kHighGlyphs[byte - 128];
@@ -55,7 +56,8 @@ std::string Cp437StreamToUtf8(std::string_view bytes) {
 std::string Cp437CellsToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) out += Cp437Glyph(static_cast<unsigned char>(c));
+  for (char c : bytes)
+    out += Cp437Glyph(static_cast<unsigned char>(c));
   return out;
 }
 

@@ -10,10 +10,16 @@ int recordedCode = 0;
 
 }  // namespace
 
-void SetExitCode(int code) { recordedCode = code & 255; }
+void SetExitCode(int code) {
+  recordedCode = code & 255;
+}
 
-int RecordedExitCode() { return recordedCode; }
+int RecordedExitCode() {
+  return recordedCode;
+}
 
-void EndProgram() { throw ProgramEnded{recordedCode}; }
+void EndProgram() {
+  throw ProgramEnded{recordedCode};
+}
 
 }  // namespace gatepost

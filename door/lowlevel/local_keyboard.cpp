@@ -37,7 +37,9 @@ constexpr SequenceKey kSequences[] = {
 };
 // clang-format on
 
-bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7e; }
+bool IsFinalByte(char c) {
+  return c >= 0x40 && c <= 0x7e;
+}
 
 // Length of the escape sequence at the start of text (which begins with Esc), 0 when it is
 // not complete yet.
@@ -120,7 +122,9 @@ std::string LocalKeyboard::NextKey() {
   }
 }
 
-LocalKeyboard& Keyboard() { return *currentKeyboard; }
+LocalKeyboard& Keyboard() {
+  return *currentKeyboard;
+}
 
 void SetKeyboard(LocalKeyboard* keyboard) {
   currentKeyboard = keyboard != nullptr ? keyboard : &noKeyboard;

@@ -57,7 +57,8 @@ void DoorTest::TearDown() {
   SetIdleWatch(nullptr);
   ::close(keyPipe_[0]);
   ::close(keyPipe_[1]);
-  if (::chdir(previousFolder_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << previousFolder_;
+  if (::chdir(previousFolder_.c_str()) != 0)
+    ADD_FAILURE() << "cannot go back to " << previousFolder_;
   std::string remove = "rm -rf '" + folder_ + "'";
   if (std::system(remove.c_str()) != 0) ADD_FAILURE() << "cannot remove " << folder_;
 }

@@ -30,7 +30,9 @@ class MemoryLine : public CallerLine {
   bool HasModem() const override { return modem; }
   int PollFd() const override { return -1; }
 
-  void Type(const std::string& bytes) { incoming.insert(incoming.end(), bytes.begin(), bytes.end()); }
+  void Type(const std::string& bytes) {
+    incoming.insert(incoming.end(), bytes.begin(), bytes.end());
+  }
 
   std::string sent;
   std::deque<char> incoming;

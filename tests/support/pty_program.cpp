@@ -34,10 +34,12 @@ PtyProgram::PtyProgram(const ProgramOptions& options, const std::string& binary)
     if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
     setenv("LANG", "C.UTF-8", 1);
     setenv("TERM", "xterm", 1);
-    for (const std::string& entry : options.env) putenv(strdup(entry.c_str()));
+    for (const std::string& entry : options.env)
+      putenv(strdup(entry.c_str()));
     std::vector<char*> argv;
     argv.push_back(strdup(binary.c_str()));
-    for (const std::string& arg : options.args) argv.push_back(strdup(arg.c_str()));
+    for (const std::string& arg : options.args)
+      argv.push_back(strdup(arg.c_str()));
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);
@@ -81,7 +83,8 @@ bool PtyProgram::ReadOnce(int ms) {
 
 void PtyProgram::Pump(int ms) {
   long end = NowMs() + ms;
-  for (long left = ms; left > 0; left = end - NowMs()) ReadOnce(static_cast<int>(left));
+  for (long left = ms; left > 0; left = end - NowMs())
+    ReadOnce(static_cast<int>(left));
 }
 
 bool PtyProgram::WaitFor(std::string_view text, int timeoutMs) {
@@ -126,7 +129,8 @@ TempFolder::TempFolder(bool withScreenFiles) {
   char pattern[] = "/tmp/lagoon-e2e-XXXXXX";
   if (mkdtemp(pattern) != nullptr) path_ = pattern;
   if (withScreenFiles) {
-    std::string copy = std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + path_ + "'/ 2>/dev/null";
+    std::string copy =
+        std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + path_ + "'/ 2>/dev/null";
     if (system(copy.c_str()) != 0) path_ += "";
   }
 }

@@ -52,11 +52,17 @@ Screen::Screen(int rows, int cols) : rows_(rows), cols_(cols) {
   vterm_screen_reset(screen_, 1);
 }
 
-Screen::~Screen() { vterm_free(vt_); }
+Screen::~Screen() {
+  vterm_free(vt_);
+}
 
-void Screen::Feed(std::string_view utf8) { vterm_input_write(vt_, utf8.data(), utf8.size()); }
+void Screen::Feed(std::string_view utf8) {
+  vterm_input_write(vt_, utf8.data(), utf8.size());
+}
 
-void Screen::FeedCp437(std::string_view bytes) { Feed(Cp437StreamToUtf8(bytes)); }
+void Screen::FeedCp437(std::string_view bytes) {
+  Feed(Cp437StreamToUtf8(bytes));
+}
 
 ScreenCell Screen::Cell(int row, int col) const {
   ScreenCell result;
@@ -77,13 +83,15 @@ ScreenCell Screen::Cell(int row, int col) const {
 
 std::string Screen::Text(int row, int col, int length) const {
   std::string text;
-  for (int c = col; c < col + length && c <= cols_; ++c) text += Cell(row, c).text;
+  for (int c = col; c < col + length && c <= cols_; ++c)
+    text += Cell(row, c).text;
   return text;
 }
 
 std::string Screen::Row(int row) const {
   std::string text = Text(row, 1, cols_);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
   return text;
 }
 
@@ -108,7 +116,8 @@ bool Screen::Contains(std::string_view text) const {
 
 std::string Screen::Dump() const {
   std::string dump;
-  for (int row = 1; row <= rows_; ++row) dump += Row(row) + "\n";
+  for (int row = 1; row <= rows_; ++row)
+    dump += Row(row) + "\n";
   return dump;
 }
 
