@@ -48,7 +48,7 @@ void TakePcbSysFields(bool pcboardSysKind) {
   Door.SysopNextFlag = Trim(GetText(record, 8, 1));
   Door.ErrorCorrecting = GetFlag(record, 9) == -1 ? 1 : 0;
   bool color = GetChar(record, 11) == "Y";
-  Door.GraphicsText = color ? "Y" : "N";
+  Door.GraphicsText = std::string(1, color ? 'Y' : 'N');
   Door.ColorMode = color ? -1 : 0;
   Door.PcbSysByte12 = GetChar(record, 12);
   Door.UserRecord = GetInt16(record, 23);
