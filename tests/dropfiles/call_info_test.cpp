@@ -2,56 +2,15 @@
 #include <vector>
 
 #include "tests/dropfiles/text_drop_file_fixture.h"
+#include "tests/support/drop_file_samples.h"
 
 namespace gatepost::testing {
 namespace {
 
-std::vector<std::string> BoardLines() {
-  return {"JOHN DOE",
-          "3",
-          "SPRINGFIELD, IL",
-          "50",
-          "40",
-          "COLOR",
-          "SECRET",
-          "12",
-          "5",
-          "0",
-          "14:05 01-15-94",
-          "1,2",
-          "3",
-          "5000",
-          "100",
-          "250",
-          "217-555-0100",
-          "01/10/94",
-          "N",
-          "Z",
-          "01/09/94",
-          "42",
-          "24",
-          "Y",
-          "12",
-          "34",
-          "N",
-          "REMOTE",
-          "COM1",
-          "04/01/70",
-          "38400",
-          "ARQ",
-          "MNP5",
-          "N",
-          "2",
-          "X"};
-}
-
 class CallInfoTest : public TextDropFileTest {
  protected:
-  void GiveCallInfo(const std::vector<std::pair<int, std::string>>& changes = {}) {
-    std::vector<std::string> lines = BoardLines();
-    for (const auto& [number, text] : changes)
-      lines[number - 1] = text;
-    GiveDropFile("CALLINFO.BBS", CrLf(lines));
+  void GiveCallInfo(const LineChanges& changes = {}) {
+    GiveDropFile("CALLINFO.BBS", CrLf(WithLines(CallInfoSample(), changes)));
   }
 };
 
@@ -116,7 +75,7 @@ TEST_F(CallInfoTest, WritesBackTheCallersTimeAndTheRateCode) {
 
   WriteCallInfo();
 
-  std::vector<std::string> expected = BoardLines();
+  std::vector<std::string> expected = CallInfoSample();
   expected[4] = "30";
   expected[8] = "15";
   EXPECT_EQ(ReadFile("CALLINFO.BBS"), CrLf(expected));
@@ -161,7 +120,7 @@ TEST_F(CallInfoTest, LocalMarkersAndPortLine) {
 }
 
 TEST_F(CallInfoTest, ThirtyLineFileLeavesTheOptionalFieldsAndIsWrittenWith36) {
-  std::vector<std::string> lines = BoardLines();
+  std::vector<std::string> lines = CallInfoSample();
   lines.resize(30);
   GiveDropFile("CALLINFO.BBS", CrLf(lines));
   Door.CallInfoLine32 = "KEPT";
@@ -206,7 +165,7 @@ TEST_F(CallInfoTest, ColourWordIsComparedExactlyAfterTrimming) {
 
 TEST_F(CallInfoTest, MixedLineEndsReadTheSame) {
   std::string bytes;
-  for (const std::string& text : BoardLines())
+  for (const std::string& text : CallInfoSample())
     bytes += text + (text.size() % 2 ? "\n" : "\r\n");
   GiveDropFile("callinfo.bbs", bytes);
   Door.DropFilePath = Folder() + "/CALLINFO.BBS";

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tests/dropfiles/text_drop_file_fixture.h"
+#include "tests/support/drop_file_samples.h"
 
 namespace gatepost::testing {
 namespace {
@@ -16,11 +17,8 @@ std::vector<std::string> BoardLines() {
 
 class ChainTxtTest : public TextDropFileTest {
  protected:
-  void GiveChainTxt(const std::vector<std::pair<int, std::string>>& changes = {}) {
-    std::vector<std::string> lines = BoardLines();
-    for (const auto& [number, text] : changes)
-      lines[number - 1] = text;
-    GiveDropFile("CHAIN.TXT", CrLf(lines));
+  void GiveChainTxt(const LineChanges& changes = {}) {
+    GiveDropFile("CHAIN.TXT", CrLf(WithLines(BoardLines(), changes)));
   }
 };
 

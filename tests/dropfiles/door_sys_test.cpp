@@ -4,74 +4,16 @@
 #include "door/lowlevel/clock.h"
 #include "io/status_line.h"
 #include "tests/dropfiles/text_drop_file_fixture.h"
+#include "tests/support/drop_file_samples.h"
 
 namespace gatepost::testing {
 namespace {
 
-// A DOOR.SYS as a board writes it for a remote caller on COM2.
-std::vector<std::string> BoardLines() {
-  return {"COM2:",
-          "14400",
-          "8",
-          "1",
-          "38400",
-          "Y",
-          "N",
-          "N",
-          "Y",
-          "JOHN DOE",
-          "SPRINGFIELD",
-          "217-555-0100",
-          "217-555-0199",
-          "SECRET",
-          "110",
-          "42",
-          "01/15/93",
-          "2700",
-          "45",
-          "GR",
-          "24",
-          "N",
-          "1,2,3",
-          "1",
-          "12/31/99",
-          "7",
-          "Z",
-          "12",
-          "34",
-          "100",
-          "5000",
-          "04/01/70",
-          "C:\\BBS\\MAIN",
-          "C:\\BBS\\GEN",
-          "SYSOP JONES",
-          "SPARKY",
-          "00:30",
-          "Y",
-          "N",
-          "Y",
-          "7",
-          "0",
-          "01/10/94",
-          "13:50",
-          "09:12",
-          "99",
-          "3",
-          "1024",
-          "2048",
-          "LIKES TRIVIA",
-          "4",
-          "2"};
-}
-
 class DoorSysTest : public TextDropFileTest {
  protected:
-  // The board's file with some lines replaced (1-based line numbers).
-  void GiveDoorSys(const std::vector<std::pair<int, std::string>>& changes = {}) {
-    std::vector<std::string> lines = BoardLines();
-    for (const auto& [number, text] : changes)
-      lines[number - 1] = text;
-    GiveDropFile("DOOR.SYS", CrLf(lines));
+  // The board's file with some lines replaced.
+  void GiveDoorSys(const LineChanges& changes = {}) {
+    GiveDropFile("DOOR.SYS", CrLf(WithLines(DoorSysSample(), changes)));
   }
 };
 
@@ -152,7 +94,7 @@ TEST_F(DoorSysTest, WritesBackTheCallersTimeAndTheSysopsFlags) {
 
   WriteDoorSys();
 
-  std::vector<std::string> expected = BoardLines();
+  std::vector<std::string> expected = DoorSysSample();
   expected[5] = "N";
   expected[6] = "Y";
   expected[8] = "N";
@@ -228,14 +170,14 @@ TEST_F(DoorSysTest, LastCallDateAndGraphicsLine) {
 }
 
 TEST_F(DoorSysTest, LineEndsAndTrailingBlanksOfAnyBoardReadTheSame) {
-  std::string crlf = CrLf(BoardLines());
+  std::string crlf = CrLf(DoorSysSample());
   std::string lf;
   std::string mixed;
   std::string blanks;
-  for (std::size_t i = 0; i < BoardLines().size(); ++i) {
-    lf += BoardLines()[i] + "\n";
-    mixed += BoardLines()[i] + (i % 2 == 0 ? "\r\n" : "\n");
-    blanks += BoardLines()[i] + "   \r\n";
+  for (std::size_t i = 0; i < DoorSysSample().size(); ++i) {
+    lf += DoorSysSample()[i] + "\n";
+    mixed += DoorSysSample()[i] + (i % 2 == 0 ? "\r\n" : "\n");
+    blanks += DoorSysSample()[i] + "   \r\n";
   }
   std::string noFinalEnd = lf.substr(0, lf.size() - 1);
 
@@ -255,7 +197,7 @@ TEST_F(DoorSysTest, LineEndsAndTrailingBlanksOfAnyBoardReadTheSame) {
 }
 
 TEST_F(DoorSysTest, FindsAndRewritesALowerCaseFileName) {
-  WriteFile("door.sys", CrLf(BoardLines()));
+  WriteFile("door.sys", CrLf(DoorSysSample()));
   Door.DropFilePath = Folder() + "/DOOR.SYS";
 
   ReadDoorSys();
@@ -268,7 +210,7 @@ TEST_F(DoorSysTest, FindsAndRewritesALowerCaseFileName) {
 }
 
 TEST_F(DoorSysTest, FirstStandardOf31LinesReadsTheRestAsEmpty) {
-  std::vector<std::string> lines = BoardLines();
+  std::vector<std::string> lines = DoorSysSample();
   lines.resize(31);
   GiveDropFile("DOOR.SYS", CrLf(lines));
 
@@ -288,7 +230,7 @@ TEST_F(DoorSysTest, FirstStandardOf31LinesReadsTheRestAsEmpty) {
 }
 
 TEST_F(DoorSysTest, FewerThan31LinesEndInTheErrorTrap) {
-  std::vector<std::string> lines = BoardLines();
+  std::vector<std::string> lines = DoorSysSample();
   lines.resize(30);
   GiveDropFile("DOOR.SYS", CrLf(lines));
 

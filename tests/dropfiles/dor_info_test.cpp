@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tests/dropfiles/text_drop_file_fixture.h"
+#include "tests/support/drop_file_samples.h"
 
 namespace gatepost::testing {
 namespace {
@@ -24,12 +25,8 @@ std::vector<std::string> BoardLines() {
 
 class DorInfoTest : public TextDropFileTest {
  protected:
-  void GiveDorInfo(const std::vector<std::pair<int, std::string>>& changes = {},
-                   const std::string& name = "DORINFO1.DEF") {
-    std::vector<std::string> lines = BoardLines();
-    for (const auto& [number, text] : changes)
-      lines[number - 1] = text;
-    GiveDropFile(name, CrLf(lines));
+  void GiveDorInfo(const LineChanges& changes = {}, const std::string& name = "DORINFO1.DEF") {
+    GiveDropFile(name, CrLf(WithLines(BoardLines(), changes)));
   }
 };
 

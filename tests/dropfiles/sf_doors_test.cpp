@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tests/dropfiles/text_drop_file_fixture.h"
+#include "tests/support/drop_file_samples.h"
 
 namespace gatepost::testing {
 namespace {
@@ -15,11 +16,8 @@ std::vector<std::string> BoardLines() {
 
 class SfDoorsTest : public TextDropFileTest {
  protected:
-  void GiveSfDoors(const std::vector<std::pair<int, std::string>>& changes = {}) {
-    std::vector<std::string> lines = BoardLines();
-    for (const auto& [number, text] : changes)
-      lines[number - 1] = text;
-    GiveDropFile("SFDOORS.DAT", CrLf(lines));
+  void GiveSfDoors(const LineChanges& changes = {}) {
+    GiveDropFile("SFDOORS.DAT", CrLf(WithLines(BoardLines(), changes)));
   }
 };
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tests/dropfiles/text_drop_file_fixture.h"
+#include "tests/support/drop_file_samples.h"
 
 namespace gatepost::testing {
 namespace {
@@ -14,11 +15,8 @@ std::vector<std::string> BoardLines() {
 
 class TriBbsTest : public TextDropFileTest {
  protected:
-  void GiveTriBbs(const std::vector<std::pair<int, std::string>>& changes = {}) {
-    std::vector<std::string> lines = BoardLines();
-    for (const auto& [number, text] : changes)
-      lines[number - 1] = text;
-    GiveDropFile("TRIBBS.SYS", CrLf(lines));
+  void GiveTriBbs(const LineChanges& changes = {}) {
+    GiveDropFile("TRIBBS.SYS", CrLf(WithLines(BoardLines(), changes)));
   }
 };
 

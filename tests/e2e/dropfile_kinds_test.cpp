@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "door/files.h"
+#include "tests/support/drop_file_samples.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
 
@@ -25,7 +27,7 @@ namespace {
 constexpr const char* kMenuPrompt = "The Choice is Yours";
 constexpr const char* kColourQuestion = "switch to Color";
 
-using Lines = std::vector<std::string>;
+using Lines = DropFileLines;
 using Files = std::map<std::string, Lines>;
 
 int MinuteOfDayNow() {
@@ -38,13 +40,6 @@ int MinuteOfDayNow() {
 std::string HoursMinutes(int minuteOfDay) {
   auto two = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
   return two(minuteOfDay / 60) + ":" + two(minuteOfDay % 60);
-}
-
-std::string CrLf(const Lines& lines) {
-  std::string bytes;
-  for (const std::string& line : lines)
-    bytes += line + "\r\n";
-  return bytes;
 }
 
 // A board's files for one call, and what it should find in them afterwards.
@@ -62,60 +57,13 @@ Files Unchanged(const Files& files) {
   return files;
 }
 
+// The board's sample for a caller on COM1 at 9600, or at the console.
 Lines DoorSysLines(bool remote, const std::string& timeOfCall) {
-  Lines lines = {remote ? "COM1:" : "COM0:",
-                 remote ? "9600" : "0",
-                 "8",
-                 "1",
-                 "38400",
-                 "Y",
-                 "N",
-                 "N",
-                 "Y",
-                 "JOHN DOE",
-                 "SPRINGFIELD",
-                 "217-555-0100",
-                 "217-555-0199",
-                 "SECRET",
-                 "50",
-                 "42",
-                 "01/15/93",
-                 "2700",
-                 "45",
-                 "GR",
-                 "24",
-                 "N",
-                 "1,2,3",
-                 "1",
-                 "12/31/99",
-                 "7",
-                 "Z",
-                 "12",
-                 "34",
-                 "100",
-                 "5000",
-                 "04/01/70",
-                 "C:\\BBS\\MAIN",
-                 "C:\\BBS\\GEN",
-                 "SYSOP JONES",
-                 "SPARKY",
-                 "00:30",
-                 "N",
-                 "N",
-                 "Y",
-                 "7",
-                 "0",
-                 "01/10/94",
-                 timeOfCall,
-                 "09:12",
-                 "99",
-                 "3",
-                 "1024",
-                 "2048",
-                 "LIKES TRIVIA",
-                 "4",
-                 "2"};
-  return lines;
+  return WithLines(DoorSysSample(), {{1, remote ? "COM1:" : "COM0:"},
+                                     {2, remote ? "9600" : "0"},
+                                     {15, "50"},
+                                     {38, "N"},
+                                     {44, timeOfCall}});
 }
 
 Board DoorSysBoard(bool remote, const std::string& timeOfCall) {
@@ -132,42 +80,14 @@ Board DoorSysBoard(bool remote, const std::string& timeOfCall) {
 }
 
 Board CallInfoBoard(bool remote, const std::string& timeOfCall) {
-  Lines board = {"JOHN DOE",
-                 remote ? "3" : "5",
-                 "SPRINGFIELD",
-                 "50",
-                 "45",
-                 "COLOR",
-                 "SECRET",
-                 "12",
-                 "0",
-                 "0",
-                 timeOfCall + " 01/15/94",
-                 "1,2",
-                 "3",
-                 "5000",
-                 "100",
-                 "250",
-                 "217-555-0100",
-                 "01/10/94",
-                 "N",
-                 "Z",
-                 "01/09/94",
-                 "42",
-                 "24",
-                 "Y",
-                 "12",
-                 "34",
-                 "N",
-                 remote ? "REMOTE" : "LOCAL",
-                 "COM1",
-                 "04/01/70",
-                 "38400",
-                 "ARQ",
-                 "V.42",
-                 "N",
-                 "1",
-                 "X"};
+  Lines board = WithLines(CallInfoSample(), {{2, remote ? "3" : "5"},
+                                             {3, "SPRINGFIELD"},
+                                             {5, "45"},
+                                             {9, "0"},
+                                             {11, timeOfCall + " 01/15/94"},
+                                             {28, remote ? "REMOTE" : "LOCAL"},
+                                             {33, "V.42"},
+                                             {35, "1"}});
   return {"CALLINFO.BBS",
           {{"CALLINFO.BBS", board}},
           remote ? "(9600) JOHN DOE" : "(LOCAL) JOHN DOE",
@@ -394,7 +314,7 @@ class DropFileKindRun : public ::testing::TestWithParam<Call> {
  protected:
   void WriteBoard(const Board& board) {
     for (const auto& [name, lines] : board.files)
-      folder.Write(name, CrLf(lines));
+      folder.Write(name, JoinCrLf(lines));
     folder.Write("LAGOON.CFG",
                  folder.path() + "/" + board.dropFile + "\r\nLagoon Board\r\nSam\r\nSysop\r\n");
   }
@@ -408,7 +328,7 @@ class DropFileKindRun : public ::testing::TestWithParam<Call> {
       for (int used = 0; used <= elapsed; ++used) {
         bool all = true;
         for (const auto& [name, lines] : board.after(board.minutesLeft - spent, used)) {
-          all = all && folder.Read(name) == CrLf(lines);
+          all = all && folder.Read(name) == JoinCrLf(lines);
         }
         if (all) return true;
       }
