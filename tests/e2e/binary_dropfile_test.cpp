@@ -1,12 +1,5 @@
 // A board that keeps binary drop files runs the door: the files go back as the board wrote
 // them, but for the bytes the door reports.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <ctime>
 #include <set>
 #include <string>
 
@@ -15,18 +8,13 @@
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
+#include "tests/support/socket_caller.h"
+#include "tests/support/time_of_day.h"
 
 namespace gatepost::testing {
 namespace {
 
 constexpr const char* kMenuPrompt = "The Choice is Yours";
-
-int MinuteOfDayNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  return local.tm_hour * 60 + local.tm_min;
-}
 
 int Int16At(const std::string& bytes, std::size_t offset) {
   int value = static_cast<unsigned char>(bytes[offset]) |
@@ -90,71 +78,15 @@ TEST_F(BinaryDropFileRun, LocalCallOnPcboardSysGivesBackOnlyTheMinutes) {
   EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
 }
 
-// The caller on a socket, as a board on Linux hands one over.
-class CallerSocket {
- public:
-  CallerSocket() {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0) {
-      ours_ = ends[0];
-      theirs_ = ends[1];
-      ::fcntl(ours_, F_SETFD, FD_CLOEXEC);
-    }
-  }
-  ~CallerSocket() {
-    ::close(ours_);
-    ::close(theirs_);
-  }
-  CallerSocket(const CallerSocket&) = delete;
-  CallerSocket& operator=(const CallerSocket&) = delete;
-
-  int DoorEnd() const { return theirs_; }
-  void CloseDoorEnd() {
-    ::close(theirs_);
-    theirs_ = -1;
-  }
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(::write(ours_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
-  // Reads what the door sends while keeping the sysop's terminal drained, until the caller's
-  // screen shows the text. The door's question for the cursor position gets its answer.
-  bool WaitFor(PtyProgram& program, const std::string& text, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen_.Contains(text)) return true;
-      program.Pump(20);
-      pollfd readable{ours_, POLLIN, 0};
-      if (::poll(&readable, 1, 20) <= 0) continue;
-      char buffer[4096];
-      ssize_t count = ::read(ours_, buffer, sizeof buffer);
-      if (count <= 0) return screen_.Contains(text);
-      std::string bytes(buffer, static_cast<std::size_t>(count));
-      received_ += bytes;
-      screen_.FeedCp437(bytes);
-      if (bytes.find("\x1b[6n") != std::string::npos) Send("\x1b[1;1R");
-    }
-    return screen_.Contains(text);
-  }
-
-  Screen& screen() { return screen_; }
-
- private:
-  int ours_ = -1;
-  int theirs_ = -1;
-  std::string received_;
-  Screen screen_;
-};
-
 TEST_F(BinaryDropFileRun, RemoteCallOnUsersSysGivesBackOnlyTheNamedBytes) {
   WriteBoard("USERS.SYS", "14400");
   std::string originalPcb = folder.Read("PCBOARD.SYS");
   std::string originalUsers = folder.Read("USERS.SYS");
-  CallerSocket caller;
+  SocketCaller caller;
   PtyProgram program({.args = {"LAGOON.CFG", "SOCKET:" + std::to_string(caller.DoorEnd())},
                       .folder = folder.path(),
                       .env = {}});
-  caller.CloseDoorEnd();
+  caller.LetGoOfDoorEnd();
 
   ASSERT_TRUE(caller.WaitFor(program, kMenuPrompt, 15000)) << caller.screen().Dump();
   caller.Send("Q");

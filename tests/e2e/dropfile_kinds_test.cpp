@@ -2,13 +2,6 @@
 // and the configuration naming it, starts the door with the sysop's console on a terminal and
 // the caller either on a handed-over socket or (a local logon) at the console, and expects
 // its file back as the door's writer leaves it, or untouched for the kinds without a writer.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +13,8 @@
 #include "tests/support/drop_file_samples.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
+#include "tests/support/socket_caller.h"
+#include "tests/support/time_of_day.h"
 
 namespace gatepost::testing {
 namespace {
@@ -29,18 +24,6 @@ constexpr const char* kColourQuestion = "switch to Color";
 
 using Lines = DropFileLines;
 using Files = std::map<std::string, Lines>;
-
-int MinuteOfDayNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  return local.tm_hour * 60 + local.tm_min;
-}
-
-std::string HoursMinutes(int minuteOfDay) {
-  auto two = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-  return two(minuteOfDay / 60) + ":" + two(minuteOfDay % 60);
-}
 
 // A board's files for one call, and what it should find in them afterwards.
 struct Board {
@@ -257,59 +240,6 @@ struct Call {
   bool remote;
 };
 
-// The caller at the far end of a socket the board hands over.
-class CallerSocket {
- public:
-  CallerSocket() {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0) {
-      ours_ = ends[0];
-      door_ = ends[1];
-      ::fcntl(ours_, F_SETFD, FD_CLOEXEC);
-    }
-  }
-  ~CallerSocket() {
-    ::close(ours_);
-    if (door_ >= 0) ::close(door_);
-  }
-  CallerSocket(const CallerSocket&) = delete;
-  CallerSocket& operator=(const CallerSocket&) = delete;
-
-  int DoorEnd() const { return door_; }
-  void LetGoOfDoorEnd() {
-    ::close(door_);
-    door_ = -1;
-  }
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(::write(ours_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
-  // Receives (keeping the sysop's terminal drained and answering the door's question for the
-  // cursor position) until the caller's screen shows the text.
-  bool WaitFor(PtyProgram& door, const std::string& text, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!screen_.Contains(text) && std::chrono::steady_clock::now() < end) {
-      door.Pump(20);
-      pollfd readable{ours_, POLLIN, 0};
-      if (::poll(&readable, 1, 20) <= 0) continue;
-      char buffer[4096];
-      ssize_t count = ::read(ours_, buffer, sizeof buffer);
-      if (count <= 0) break;
-      std::string bytes(buffer, static_cast<std::size_t>(count));
-      screen_.FeedCp437(bytes);
-      if (bytes.find("\x1b[6n") != std::string::npos) Send("\x1b[1;1R");
-    }
-    return screen_.Contains(text);
-  }
-
-  Screen& screen() { return screen_; }
-
- private:
-  int ours_ = -1;
-  int door_ = -1;
-  Screen screen_;
-};
-
 class DropFileKindRun : public ::testing::TestWithParam<Call> {
  protected:
   void WriteBoard(const Board& board) {
@@ -345,7 +275,7 @@ TEST_P(DropFileKindRun, PlaysToQuitAndLeavesTheDropFileTheBoardExpects) {
   const Board board = call.board(call.remote, HoursMinutes(startMinute));
   WriteBoard(board);
 
-  CallerSocket caller;
+  SocketCaller caller;
   std::vector<std::string> args = {"LAGOON.CFG"};
   if (call.remote) args.push_back("SOCKET:" + std::to_string(caller.DoorEnd()));
   PtyProgram door({.args = args, .folder = folder.path(), .env = {}});

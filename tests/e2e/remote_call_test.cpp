@@ -2,13 +2,7 @@
 // and the caller on the door's standard input/output (a pseudo-terminal) or on a handed-over
 // socket speaking telnet. The door must play, end with the drop file written back, and end
 // at once when the caller hangs up.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <utility>
 
@@ -16,6 +10,8 @@
 
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
+#include "tests/support/socket_caller.h"
+#include "tests/support/time_of_day.h"
 
 namespace gatepost::testing {
 namespace {
@@ -23,17 +19,6 @@ namespace {
 constexpr const char* kMenuPrompt = "The Choice is Yours";
 constexpr const char* kPressEnter = "Press <ENTER> to Continue";
 constexpr const char* kQuestionPrompt = "Take a Guess!";
-
-int MinuteOfDayNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 60 + local.tm_min;
-}
-
-std::string TwoDigits(int value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
-}
 
 // A caller's DOOR.SYS as a board writes it, one value a line; the port, the date of the last
 // call, the minutes left and the time of this call are filled in.
@@ -118,7 +103,7 @@ class RemoteCall : public ::testing::Test {
  protected:
   void SetUp() override {
     startMinute_ = MinuteOfDayNow();
-    timeOfCall_ = TwoDigits(startMinute_ / 60) + ":" + TwoDigits(startMinute_ % 60);
+    timeOfCall_ = HoursMinutes(startMinute_);
     GiveDoorSys("COM1:");
     folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\nLagoon Board\nSam\nSysop\n");
   }
@@ -199,101 +184,9 @@ TEST_F(RemoteCall, CallerHangingUpMidQuestionEndsTheCallWithTheDropFileWrittenBa
   ExpectDoorSysWrittenBack();
 }
 
-// A telnet client on the far end of a socket: it negotiates as clients do, takes the
-// protocol out of what it receives, and shows the rest on its screen.
-class TelnetClient {
- public:
-  TelnetClient() {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0) {
-      ours_ = ends[0];
-      door_ = ends[1];
-      fcntl(ours_, F_SETFD, FD_CLOEXEC);
-    }
-  }
-  ~TelnetClient() {
-    close(ours_);
-    if (door_ >= 0) close(door_);
-  }
-  TelnetClient(const TelnetClient&) = delete;
-  TelnetClient& operator=(const TelnetClient&) = delete;
-
-  // The door's end, for the door to inherit; the test lets go of it once the door has it.
-  int DoorEnd() const { return door_; }
-  void LetGoOfDoorEnd() {
-    close(door_);
-    door_ = -1;
-  }
-
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(write(ours_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
-  // Receives (keeping the sysop's terminal drained) until the screen shows the text or the
-  // door closes the connection.
-  bool WaitFor(PtyProgram& door, const std::string& text, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!screen_.Contains(text) && !closed_ && std::chrono::steady_clock::now() < end) {
-      door.Pump(10);
-      Receive(20);
-    }
-    return screen_.Contains(text);
-  }
-
-  bool WaitClosed(PtyProgram& door, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!closed_ && std::chrono::steady_clock::now() < end) {
-      door.Pump(10);
-      Receive(20);
-    }
-    return closed_;
-  }
-
-  const std::string& Raw() const { return raw_; }
-  const std::string& Shown() const { return shown_; }
-  Screen& screen() { return screen_; }
-
- private:
-  void Receive(int ms) {
-    pollfd readable{ours_, POLLIN, 0};
-    if (poll(&readable, 1, ms) <= 0) return;
-    char bytes[4096];
-    ssize_t count = read(ours_, bytes, sizeof bytes);
-    if (count <= 0) {
-      closed_ = true;
-      return;
-    }
-    std::string text;
-    for (ssize_t i = 0; i < count; ++i) {
-      unsigned char byte = static_cast<unsigned char>(bytes[i]);
-      raw_ += static_cast<char>(byte);
-      if (pending_ == 1) {
-        pending_ = byte == 255 ? 0 : (byte >= 251 ? 2 : 0);
-        if (byte == 255) text += static_cast<char>(byte);
-      } else if (pending_ == 2) {
-        pending_ = 0;
-      } else if (byte == 255) {
-        pending_ = 1;
-      } else {
-        text += static_cast<char>(byte);
-      }
-    }
-    shown_ += text;
-    screen_.FeedCp437(text);
-    if (text.find("\x1b[6n") != std::string::npos) Send("\x1b[1;1R");
-  }
-
-  int ours_ = -1;
-  int door_ = -1;
-  int pending_ = 0;  // 1 after IAC, 2 after IAC and an option verb
-  bool closed_ = false;
-  std::string raw_;
-  std::string shown_;
-  Screen screen_;
-};
-
 TEST_F(RemoteCall, TelnetClientOnAHandedOverSocketPlaysToQuit) {
-  TelnetClient client;
+  // A telnet client: it negotiates as clients do and shows the rest on its screen.
+  SocketCaller client({.telnet = true});
   PtyProgram door({.args = {"LAGOON.CFG", "SOCKET:" + std::to_string(client.DoorEnd()), "TELNET"},
                    .folder = folder.path(),
                    .env = {}});

@@ -1,0 +1,20 @@
+#include "tests/support/time_of_day.h"
+
+#include <ctime>
+
+#include "door/text.h"
+
+namespace gatepost::testing {
+
+int MinuteOfDayNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local.tm_hour * 60 + local.tm_min;
+}
+
+std::string HoursMinutes(int minuteOfDay) {
+  return TwoDigits(minuteOfDay / 60) + ":" + TwoDigits(minuteOfDay % 60);
+}
+
+}  // namespace gatepost::testing
