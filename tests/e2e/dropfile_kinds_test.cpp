@@ -4,6 +4,7 @@
 // its file back as the door's writer leaves it, or untouched for the kinds without a writer.
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -238,7 +239,14 @@ struct Call {
   const char* kind;
   Board (*board)(bool remote, const std::string& timeOfCall);
   bool remote;
+
+  std::string Name() const { return std::string(kind) + (remote ? "Remote" : "Local"); }
 };
+
+// Runs read by their kind and where the caller sits, in the test list and in failures.
+void PrintTo(const Call& call, std::ostream* out) {
+  *out << call.Name();
+}
 
 class DropFileKindRun : public ::testing::TestWithParam<Call> {
  protected:
@@ -313,9 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Call{"UserInfo", UserInfoBoard, false}, Call{"UserInfo", UserInfoBoard, true},
                       Call{"GtUser", GtUserBoard, false}, Call{"GtUser", GtUserBoard, true},
                       Call{"TriBbs", TriBbsBoard, false}, Call{"TriBbs", TriBbsBoard, true}),
-    [](const ::testing::TestParamInfo<Call>& run) {
-      return std::string(run.param.kind) + (run.param.remote ? "Remote" : "Local");
-    });
+    [](const ::testing::TestParamInfo<Call>& run) { return run.param.Name(); });
 
 }  // namespace
 }  // namespace gatepost::testing
