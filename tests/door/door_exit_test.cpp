@@ -15,6 +15,7 @@
 #include "door/serial/comm.h"
 #include "dropfiles/drop_files.h"
 #include "tests/support/door_test.h"
+#include "tests/support/occurrences.h"
 
 namespace gatepost::testing {
 namespace {
@@ -197,17 +198,9 @@ TEST_F(DoorExitTest, ACarrierLostDuringTheGoodbyeReentersOnceWithoutMessages) {
   line = dropping.get();
   UseCallerLine(std::move(dropping));
   EXPECT_EQ(Exit("Y"), 0);
-  auto count = [&](const std::string& piece) {
-    int n = 0;
-    for (std::size_t at = console.find(piece); at != std::string::npos;
-         at = console.find(piece, at + 1)) {
-      ++n;
-    }
-    return n;
-  };
-  EXPECT_EQ(count("Carrier lost ..."), 1);
-  EXPECT_EQ(count("Thank you for using"), 1);
-  EXPECT_EQ(count("Please wait while"), 0);
+  EXPECT_EQ(Occurrences(console, "Carrier lost ..."), 1);
+  EXPECT_EQ(Occurrences(console, "Thank you for using"), 1);
+  EXPECT_EQ(Occurrences(console, "Please wait while"), 0);
   EXPECT_EQ(line->closes, 1);
 }
 

@@ -8,17 +8,10 @@
 #include "door/door_record.h"
 #include "door/runtime_error.h"
 #include "tests/support/door_test.h"
+#include "tests/support/occurrences.h"
 
 namespace gatepost::testing {
 namespace {
-
-int Count(const std::string& text, const std::string& piece) {
-  int count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 std::string NumberedLines(int count) {
   std::string bytes;
@@ -31,11 +24,7 @@ class ShowFileTest : public DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    StartRemoteCall();
-    Door.MinutesLeft = 60;
-    Door.MinutesRemaining = 60;
-    Door.DoorStartMinutes = 14 * 60 + 5;
-    Door.TimeOfCallMinutes = Door.DoorStartMinutes;
+    StartHourLongRemoteCall();
   }
 };
 
@@ -50,7 +39,7 @@ TEST_F(ShowFileTest, APageFilePausesAfterEveryTwentyOneLines) {
     WriteFile("PAGE.DAT", NumberedLines(c.lines));
     TypeRemote("xxx");
     ShowFile("PAGE.DAT", 0, 0);
-    EXPECT_EQ(Count(line->sent, "to Continue or"), c.pauses) << c.lines;
+    EXPECT_EQ(Occurrences(line->sent, "to Continue or"), c.pauses) << c.lines;
     EXPECT_EQ(line->incoming.size(), static_cast<std::size_t>(3 - c.pauses)) << c.lines;
     EXPECT_NE(line->sent.find("line " + std::to_string(c.lines) + '\0'), std::string::npos);
   }
@@ -73,7 +62,7 @@ TEST_F(ShowFileTest, AnswerEStopsTheFile) {
   ShowFile("PAGE.DAT", 0, 0);
   EXPECT_NE(line->sent.find("line 21"), std::string::npos);
   EXPECT_EQ(line->sent.find("line 22"), std::string::npos);
-  EXPECT_EQ(Count(line->sent, "to Continue or"), 1);
+  EXPECT_EQ(Occurrences(line->sent, "to Continue or"), 1);
 }
 
 TEST_F(ShowFileTest, EachPageLineReachesTheCallerWithAZeroByteAndCrLf) {

@@ -17,6 +17,7 @@
 #include "door/runtime_error.h"
 #include "door/serial/caller_line.h"
 #include "tests/support/door_test.h"
+#include "tests/support/occurrences.h"
 #include "tests/support/screen.h"
 
 namespace lagoon::testing {
@@ -122,12 +123,7 @@ class GameTest : public gatepost::testing::DoorTest {
 
   std::size_t KeysTaken() const { return caller_->keyMarks.size(); }
   std::size_t Count(const std::string& text) const {
-    std::size_t count = 0;
-    for (auto at = caller_->sent.find(text); at != std::string::npos;
-         at = caller_->sent.find(text, at + 1)) {
-      ++count;
-    }
-    return count;
+    return static_cast<std::size_t>(gatepost::testing::Occurrences(caller_->sent, text));
   }
   const std::string& Sent() const { return caller_->sent; }
 

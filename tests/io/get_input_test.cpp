@@ -8,6 +8,7 @@
 #include "door/check_time.h"
 #include "door/door_record.h"
 #include "tests/support/door_test.h"
+#include "tests/support/occurrences.h"
 #include "tests/support/screen.h"
 
 namespace gatepost::testing {
@@ -41,11 +42,7 @@ class GetInputTest : public DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    StartRemoteCall();
-    Door.MinutesLeft = 60;
-    Door.MinutesRemaining = 60;
-    Door.DoorStartMinutes = 14 * 60 + 5;
-    Door.TimeOfCallMinutes = Door.DoorStartMinutes;
+    StartHourLongRemoteCall();
   }
 };
 
@@ -65,14 +62,6 @@ TEST_F(GetInputTest, EnterAloneEndsWithEmptyInput) {
   EXPECT_EQ(line->sent, "\r\n");
 }
 
-int Count(const std::string& text, const std::string& piece) {
-  int count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 TEST_F(GetInputTest, BackspaceRubsOutOnlyWhatWasTyped) {
   // A Backspace on the empty input, then "ab", one Backspace, "c" and Enter: from either side.
   for (bool fromSysop : {false, true}) {
@@ -90,7 +79,7 @@ TEST_F(GetInputTest, BackspaceRubsOutOnlyWhatWasTyped) {
     }
     GetInput(0, 0, 7, 0);
     EXPECT_EQ(Door.InputText, "ac") << fromSysop;
-    EXPECT_EQ(Count(line->sent, "\b \b"), 1) << fromSysop;
+    EXPECT_EQ(Occurrences(line->sent, "\b \b"), 1) << fromSysop;
     Screen local;
     local.Feed(console);
     EXPECT_EQ(local.Row(1), "ac") << fromSysop;

@@ -74,6 +74,14 @@ void DoorTest::StartRemoteCall() {
   Door.CursorCol = 1;
 }
 
+void DoorTest::StartHourLongRemoteCall() {
+  StartRemoteCall();
+  Door.MinutesLeft = 60;
+  Door.MinutesRemaining = 60;
+  Door.DoorStartMinutes = 14 * 60 + 5;
+  Door.TimeOfCallMinutes = Door.DoorStartMinutes;
+}
+
 void DoorTest::StartLocalCall() {
   Door.LocalMode = 1;
   Door.AnsiMode = -1;

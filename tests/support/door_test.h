@@ -21,6 +21,8 @@ class DoorTest : public ::testing::Test {
 
   // A remote call on the memory line (LocalMode 0, ANSI and colour on, screen on).
   void StartRemoteCall();
+  // A remote call with an hour left, the call and the door both begun at the clock's 14:05.
+  void StartHourLongRemoteCall();
   // A local call (LocalMode 1, ANSI and colour on, screen on).
   void StartLocalCall();
 
