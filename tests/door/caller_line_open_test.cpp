@@ -13,6 +13,7 @@
 
 #include "door/serial/comm.h"
 #include "door/serial/hangup_signal.h"
+#include "tests/support/read_until_quiet.h"
 
 namespace gatepost {
 namespace {
@@ -47,17 +48,7 @@ class TerminalLineTest : public ::testing::Test {
     tcgetattr(slave_, &now);
     return now;
   }
-  std::string MasterReads() {
-    std::string got;
-    char bytes[256];
-    pollfd readable{master_, POLLIN, 0};
-    while (poll(&readable, 1, 200) > 0) {
-      ssize_t n = read(master_, bytes, sizeof bytes);
-      if (n <= 0) break;
-      got.append(bytes, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
+  std::string MasterReads() { return testing::ReadUntilQuiet(master_, 200); }
 
   int master_ = -1;
   int slave_ = -1;

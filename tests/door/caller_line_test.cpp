@@ -12,6 +12,7 @@
 
 #include "door/serial/comm.h"
 #include "door/serial/hangup_signal.h"
+#include "tests/support/read_until_quiet.h"
 
 namespace gatepost {
 namespace {
@@ -76,17 +77,7 @@ class CallerLineTest : public ::testing::TestWithParam<Far> {
   }
 
   // Whatever the caller's side holds now.
-  std::string CallerReadsNow() {
-    std::string got;
-    char bytes[256];
-    pollfd readable{far_, POLLIN, 0};
-    while (poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN)) {
-      ssize_t n = read(far_, bytes, sizeof bytes);
-      if (n <= 0) break;
-      got.append(bytes, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
+  std::string CallerReadsNow() { return testing::ReadUntilQuiet(far_); }
 
   void CallerHangsUp() {
     close(far_);

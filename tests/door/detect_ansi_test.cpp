@@ -12,6 +12,7 @@
 #include "door/runtime_error.h"
 #include "door/serial/comm.h"
 #include "tests/support/door_test.h"
+#include "tests/support/read_until_quiet.h"
 
 namespace gatepost::testing {
 namespace {
@@ -23,15 +24,7 @@ struct Caller {
   bool hangUp = false;
   std::string received;
 
-  void Take() {
-    char bytes[256];
-    pollfd readable{fd, POLLIN, 0};
-    while (poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN)) {
-      ssize_t n = read(fd, bytes, sizeof bytes);
-      if (n <= 0) break;
-      received.append(bytes, static_cast<std::size_t>(n));
-    }
-  }
+  void Take() { received += ReadUntilQuiet(fd); }
 };
 
 // A fake clock under which the caller reacts during the door's wait.

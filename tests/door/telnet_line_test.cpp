@@ -10,6 +10,7 @@
 #include "door/serial/comm.h"
 #include "door/serial/hangup_signal.h"
 #include "door/serial/telnet_filter.h"
+#include "tests/support/read_until_quiet.h"
 
 namespace gatepost {
 namespace {
@@ -53,17 +54,7 @@ class TelnetLineTest : public ::testing::Test {
       got += static_cast<char>(ReadChar());
     return got;
   }
-  std::string ClientReceives() {
-    std::string got;
-    char bytes[256];
-    pollfd readable{client_, POLLIN, 0};
-    while (poll(&readable, 1, 100) > 0) {
-      ssize_t n = read(client_, bytes, sizeof bytes);
-      if (n <= 0) break;
-      got.append(bytes, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
+  std::string ClientReceives() { return testing::ReadUntilQuiet(client_, 100); }
 
   int door_ = -1;
   int client_ = -1;
