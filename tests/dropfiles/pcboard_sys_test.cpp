@@ -9,6 +9,7 @@
 #include "dropfiles/drop_files.h"
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/door_test.h"
+#include "tests/support/pcboard_folder_test.h"
 #include "tests/support/screen.h"
 
 namespace gatepost::testing {
@@ -16,34 +17,20 @@ namespace {
 
 // A board folder with PCBOARD.SYS, PCBOARD.DAT, a users file with the caller at record 2
 // and the caller log named in PCBOARD.DAT.
-class PcboardSysTest : public DoorTest {
+class PcboardSysTest : public PcboardFolderTest {
  protected:
   void SetUp() override {
-    DoorTest::SetUp();
-    ::unsetenv("PCBDAT");
+    PcboardFolderTest::SetUp();
     WriteBoard();
   }
 
   void WriteBoard() {
-    WriteFile("PCBOARD.SYS", PcboardSysBytes(pcb, extra));
-    WriteFile("PCBOARD.DAT", PcboardDatText(Folder() + "/USERS", Folder() + "/CALLER"));
+    WritePcboardFiles(extra);
     WriteFile("USERS", UsersFileRecordBytes(UsersFileFields{.cityState = "SOMEONE ELSE"}) +
                            UsersFileRecordBytes(user));
     Door.DropFilePath = Folder() + "/PCBOARD.SYS";
   }
 
-  // Runs a reader or writer; the exit code when it ended the program, -1 when it returned.
-  static int Run(void (*routine)()) {
-    try {
-      routine();
-    } catch (const ProgramEnded& ended) {
-      return ended.ExitCode;
-    }
-    return -1;
-  }
-
-  PcbSysFields pcb;
-  UsersFileFields user;
   std::string extra = std::string("\x01\x02\0\0 tail of today's board", 16);
 };
 

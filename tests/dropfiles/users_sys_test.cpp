@@ -8,6 +8,7 @@
 #include "dropfiles/drop_files.h"
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/door_test.h"
+#include "tests/support/pcboard_folder_test.h"
 #include "tests/support/screen.h"
 
 namespace gatepost::testing {
@@ -15,30 +16,19 @@ namespace {
 
 // A board folder with USERS.SYS and, beside it, PCBOARD.SYS, PCBOARD.DAT and a users file
 // with the caller at record 1.
-class UsersSysTest : public DoorTest {
+class UsersSysTest : public PcboardFolderTest {
  protected:
   void SetUp() override {
-    DoorTest::SetUp();
-    ::unsetenv("PCBDAT");
+    PcboardFolderTest::SetUp();
     pcb.userRecord = 1;
     WriteBoard();
   }
 
   void WriteBoard() {
-    WriteFile("PCBOARD.SYS", PcboardSysBytes(pcb, pcbExtra));
-    WriteFile("PCBOARD.DAT", PcboardDatText(Folder() + "/USERS", Folder() + "/CALLER"));
+    WritePcboardFiles(pcbExtra);
     WriteFile("USERS", UsersFileRecordBytes(user));
     WriteFile("USERS.SYS", UsersSysBytes(users, usersExtra));
     Door.DropFilePath = Folder() + "/USERS.SYS";
-  }
-
-  static int Run(void (*routine)()) {
-    try {
-      routine();
-    } catch (const ProgramEnded& ended) {
-      return ended.ExitCode;
-    }
-    return -1;
   }
 
   // Reads the files, leaves the door's time as the board gave it and writes them back.
@@ -50,8 +40,6 @@ class UsersSysTest : public DoorTest {
     WriteUsersSys();
   }
 
-  PcbSysFields pcb;
-  UsersFileFields user;
   UsersSysFields users;
   std::string pcbExtra = "sixteen more....";
   std::string usersExtra = std::string("\0\x7f tail", 7);
