@@ -6,24 +6,13 @@
 
 namespace gatepost {
 
-namespace {
-
-constexpr int kBarAttr = 0x70;  // black on light grey
-
-}  // namespace
-
 void LocalDisplayToggle() {
   Guarded(TrapGroup::Core, [] {
     LocalConsole& console = Console();
     if (Door.ScreenOn == 0) {
       // The text area is not repainted: the next output fills it again.
       Door.ScreenOn = -1;
-      console.SetWindow(1, 25);
-      console.FillRow(24, kBarAttr);
-      console.FillRow(25, kBarAttr);
-      console.SetColor(7, 0);
-      console.SetWindow(1, 23);
-      console.MoveCursor(1, 1);
+      BlankStatusRows();
       console.ShowCursor(true);
       StatusLine(kStatusFull);
     } else {

@@ -12,8 +12,6 @@ namespace gatepost {
 
 namespace {
 
-constexpr int kBarAttr = 0x70;  // black on light grey
-
 int NormalisedBackground(int bg) {
   if (bg >= 8 && bg <= 15) return bg - 8;
   if (bg >= 16 && bg <= 23) return bg - 16;
@@ -36,12 +34,7 @@ void ClearScreen(int& bg) {
       console.MoveCursor(1, 1);
       console.Write(clear);
       console.NewLine();
-      console.SetWindow(1, 25);
-      console.FillRow(24, kBarAttr);
-      console.FillRow(25, kBarAttr);
-      console.SetColor(7, 0);
-      console.SetWindow(1, 23);
-      console.MoveCursor(1, 1);
+      BlankStatusRows();
       StatusLine(kStatusFull);
     }
   });

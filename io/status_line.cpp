@@ -129,6 +129,15 @@ void UpdateTimeFields() {
   Door.MinutesRemaining = Clamp16(remaining < 1 ? 0 : remaining);
 }
 
+void BlankStatusRows() {
+  LocalConsole& console = Console();
+  console.SetWindow(1, 25);
+  BlankBar();
+  console.SetColor(7, 0);
+  console.SetWindow(1, 23);
+  console.MoveCursor(1, 1);
+}
+
 void StatusLine(int& mode) {
   Guarded(TrapGroup::ScreenOutput, [&] {
     UpdateTimeFields();

@@ -10,6 +10,10 @@ inline constexpr int kStatusClock = 2;
 void StatusLine(int& mode);
 void StatusLine(const int& mode);
 
+// Blanks the status rows 24..25 in black on light grey and gives the text its window, rows
+// 1..23, back in plain colour with the cursor at the top left. The caller draws the bar after.
+void BlankStatusRows();
+
 // Shows the legend of the sysop's hot keys on rows 24..25, or takes it away when shown.
 void SysopHelpLine();
 
