@@ -39,6 +39,8 @@ void SysopChat() {
     const std::int16_t screenWas = Door.ScreenOn;
     Door.ScreenOn = -1;
     ClearScreen(0);
+    // A display switched off hid the cursor; the sysop types in this chat too.
+    if (screenWas == 0) Console().ShowCursor(true);
 
     const LocalTime begun = TheClock().Now();
     Display("Sysop CHAT active at " + HourMinute(begun), 15, 0, 0, 0, 0, 0, 1);
@@ -77,6 +79,7 @@ void SysopChat() {
       console.SetColor(7, 0);
       console.SetWindow(1, 25);
       console.Clear();
+      console.ShowCursor(false);
     }
   });
 }

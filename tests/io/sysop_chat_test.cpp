@@ -121,6 +121,32 @@ TEST_F(SysopChatTest, BothSidesTypeLinesInLightGreenFromRowThree) {
   EXPECT_EQ(local.Row(7), "Sysop CHAT ended at 14:05");
 }
 
+// Whether the sysop's cursor was last shown or hidden in the console's stream.
+bool LocalCursorShown(const std::string& console) {
+  const std::size_t shown = console.rfind("\x1b[?25h");
+  const std::size_t hidden = console.rfind("\x1b[?25l");
+  if (shown == std::string::npos) return false;
+  return hidden == std::string::npos || shown > hidden;
+}
+
+// With the local display switched off the cursor is hidden; the sysop still needs it to
+// type in a chat, and it goes away again with the display.
+TEST_F(SysopChatTest, TheSysopTypesWithAVisibleCursorAfterTheDisplayWasOff) {
+  StartClockAt(14, 5);
+  LocalDisplayToggle();
+  ASSERT_EQ(Door.ScreenOn, 0);
+  ASSERT_FALSE(LocalCursorShown(console));
+  bool shownDuringChat = false;
+  scripted_.At(2, [this, &shownDuringChat] {
+    shownDuringChat = LocalCursorShown(console);
+    TypeLocal(kEsc);
+  });
+  SysopChat();
+  EXPECT_TRUE(shownDuringChat);
+  EXPECT_EQ(Door.ScreenOn, 0);
+  EXPECT_FALSE(LocalCursorShown(console));
+}
+
 TEST_F(SysopChatTest, ChatOfSomeSecondsInsideOneMinuteGivesNothingBack) {
   StartClockAt(14, 5);
   scripted_.At(30, [this] { TypeLocal(kEsc); });
