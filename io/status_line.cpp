@@ -77,7 +77,10 @@ void DrawFullStatus() {
 
   console.WriteCells(25, 1, Door.AnsiMode == -1 ? "G" : "A", kBarAttr);
   console.WriteCells(25, 3, "(" + Door.LastDateCalled + ")  ", kBarAttr);
-  console.WriteCells(25, 15, "Sec(0)=" + std::to_string(Door.SecurityLevel), kBarAttr);
+  // Blanks up to "Times On=": the sysop's level keys may shorten the number.
+  std::string level = "Sec(0)=" + std::to_string(Door.SecurityLevel);
+  if (level.size() < 12) level.resize(12, ' ');
+  console.WriteCells(25, 15, level, kBarAttr);
   console.WriteCells(25, 27,
                      "Times On=" + TimesOnText(Door.TimesOn) +
                          "  Up:Dn=" + std::to_string(Door.TotalUploads) + ":" +

@@ -91,14 +91,22 @@ TEST_F(SysopKeysTest, TimeFallingBelowAThousandLeavesNoDigitBehind) {
   EXPECT_EQ(Local().Text(25, 70, 4), " 995");
 }
 
+// The level's field runs up to "Times On=" in column 27; a shorter number leaves no digit of
+// a longer one behind.
 TEST_F(SysopKeysTest, LeftAndRightChangeTheLevelOnTheBar) {
   Press(kLeft);
   Press(kLeft);
   EXPECT_EQ(Door.SecurityLevel, 8);
-  EXPECT_EQ(Local().Text(25, 15, 8), "Sec(0)=8");
+  EXPECT_EQ(Local().Text(25, 15, 12), "Sec(0)=8    ");
   Press(kRight);
   EXPECT_EQ(Door.SecurityLevel, 9);
-  EXPECT_EQ(Local().Text(25, 15, 8), "Sec(0)=9");
+  EXPECT_EQ(Local().Text(25, 15, 12), "Sec(0)=9    ");
+  for (int i = 0; i < 10; ++i)
+    Press(kLeft);
+  EXPECT_EQ(Local().Text(25, 15, 12), "Sec(0)=-1   ");
+  Press(kRight);
+  EXPECT_EQ(Local().Text(25, 15, 12), "Sec(0)=0    ");
+  EXPECT_EQ(Local().Text(25, 27, 9), "Times On=");
 }
 
 struct CursorKeyCase {
