@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -178,6 +179,47 @@ TEST(QuestionData, FeedbackOnThePromptRowCoversThePromptAndTheAnswer) {
     for (const FeedbackLine* line : {&q->Right, &q->Wrong.front()}) {
       EXPECT_LE(StartColumn(*line), q->PromptColumn) << line->Text;
       EXPECT_GE(EndColumn(*line), promptEnd) << line->Text;
+    }
+  }
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// An option's wording without its "(X) " and a leading article, in lower case.
+std::string Wording(const std::string& option) {
+  std::string wording = Lower(PlainForm(option).substr(4));
+  for (const char* article : {"the ", "a "}) {
+    if (wording.rfind(article, 0) == 0) return wording.substr(std::string(article).size());
+  }
+  return wording;
+}
+
+bool NamesAsWords(const std::string& text, const std::string& words) {
+  for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+    const std::size_t end = at + words.size();
+    const bool wordStart = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+    const bool wordEnd = end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+    if (wordStart && wordEnd) return true;
+  }
+  return false;
+}
+
+// The wrong lines give the correct answer: they name the marked option, and no other one,
+// so the marked letter and the explanation cannot disagree.
+TEST(QuestionData, TheWrongLinesNameTheMarkedOptionAndNoOther) {
+  for (const Question* q : AllQuestions()) {
+    SCOPED_TRACE(q->Text);
+    std::string wrong;
+    for (const FeedbackLine& line : q->Wrong)
+      wrong += Lower(PlainForm(line.Text)) + " ";
+    for (std::size_t i = 0; i < q->Options.size(); ++i) {
+      const bool marked = static_cast<char>('A' + i) == q->Answer;
+      EXPECT_EQ(NamesAsWords(wrong, Wording(q->Options[i])), marked)
+          << "option " << Wording(q->Options[i]) << " in: " << wrong;
     }
   }
 }
