@@ -10,6 +10,7 @@
 #include "door/runtime_error.h"
 #include "door/text.h"
 #include "dropfiles/binary_record.h"
+#include "dropfiles/write_back.h"
 
 namespace gatepost {
 
@@ -100,7 +101,7 @@ void MakeLoggedOffPcbSysRecord() {
 
 void SavePcbSysRecord(const std::string& path) {
   std::string bytes(Door.PcbSysRecord.begin(), Door.PcbSysRecord.end());
-  WriteFileSafely(path, bytes + Door.PcbSysExtra);
+  ReplaceDropFile(path, bytes + Door.PcbSysExtra);
 }
 
 std::string PcboardSysBeside(const std::string& usersSysPath) {

@@ -6,6 +6,7 @@
 #include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
 #include "door/text.h"
+#include "dropfiles/write_back.h"
 
 namespace gatepost {
 
@@ -86,7 +87,7 @@ std::string TodayDashed() {
 }
 
 void WriteDropFile(const std::vector<std::string>& lines) {
-  WriteFileSafely(Door.DropFilePath, JoinCrLf(lines));
+  ReplaceDropFile(Door.DropFilePath, JoinCrLf(lines));
 }
 
 }  // namespace gatepost

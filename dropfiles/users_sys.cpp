@@ -14,6 +14,7 @@
 #include "dropfiles/drop_files.h"
 #include "dropfiles/pcboard_record.h"
 #include "dropfiles/pcboard_users_file.h"
+#include "dropfiles/write_back.h"
 
 namespace gatepost {
 
@@ -119,7 +120,7 @@ void WriteUsersSys() {
       SavePcbSysRecord(pcbSysPath);
     }
     Door.UsersSysRecord = usersSys;
-    WriteFileSafely(Door.DropFilePath,
+    ReplaceDropFile(Door.DropFilePath,
                     std::string(usersSys.begin(), usersSys.end()) + Door.UsersSysExtra);
   });
 }
