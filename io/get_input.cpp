@@ -59,7 +59,9 @@ void RubOut() {
   if (Door.LocalMode == 0) WriteString("\b \b");
   int row = Door.CursorRow;
   int col = Door.CursorCol;
-  if (Door.ScreenOn == -1) {
+  // The local cell is only there to step back on when the sysop's terminal is: without one
+  // (the caller on standard input/output) the console keeps no cursor.
+  if (Door.ScreenOn == -1 && Console().Present()) {
     LocalBackspace(row, col);
     Console().MoveCursor(row, col);
     Console().ShowCursor(true);

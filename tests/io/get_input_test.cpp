@@ -7,6 +7,7 @@
 
 #include "door/check_time.h"
 #include "door/door_record.h"
+#include "door/lowlevel/local_console.h"
 #include "tests/support/door_test.h"
 #include "tests/support/occurrences.h"
 #include "tests/support/screen.h"
@@ -86,14 +87,28 @@ TEST_F(GetInputTest, BackspaceRubsOutOnlyWhatWasTyped) {
   }
 }
 
-TEST_F(GetInputTest, BackspaceWithTheLocalScreenOffStillMovesTheTrackedCursor) {
-  Door.ScreenOn = 0;
-  TypeRemote("ab\bc\r");
-  GetInput(0, 0, 7, 0);
-  EXPECT_EQ(Door.InputText, "ac");
-  Screen caller;
-  caller.FeedCp437(line->sent);
-  EXPECT_EQ(caller.Row(1), "ac");
+TEST_F(GetInputTest, BackspaceWithoutALocalMirrorStillMovesTheTrackedCursor) {
+  // The local screen switched off, or no local terminal at all (the caller on standard
+  // input/output): the caller's cursor went back a cell and the next echo goes there.
+  struct Case {
+    const char* name;
+    std::int16_t screenOn;
+    bool localTerminal;
+  } cases[] = {{"screen off", 0, true}, {"no local terminal", -1, false}};
+  for (const Case& c : cases) {
+    Door.ScreenOn = c.screenOn;
+    if (!c.localTerminal) SetConsole(nullptr);
+    line->sent.clear();
+    Door.CursorRow = 5;
+    Door.CursorCol = 10;
+    TypeRemote("ab\bc\r");
+    GetInput(0, 0, 7, 0);
+    EXPECT_EQ(Door.InputText, "ac") << c.name;
+    Screen caller;
+    caller.FeedCp437(line->sent);
+    EXPECT_EQ(caller.Text(5, 10, 3), "ac ") << c.name;
+    EXPECT_EQ(caller.Row(1), "") << c.name;
+  }
 }
 
 TEST_F(GetInputTest, WordWrapMovesThePartialWordAndEndsTheInput) {
