@@ -145,7 +145,13 @@ void SysopShell() {
       PauseForLocalKey(5);
     }
 
-    console.Clear();
+    // The shell had all 25 rows; with the local display off the screen stays blank and the
+    // cursor hidden, as the display toggle left them.
+    console.ClearWholeScreen();
+    if (Door.ScreenOn != -1) {
+      console.SetWindow(1, 25);
+      console.ShowCursor(false);
+    }
     Door.LastKeyTime = SecondsNow();
     ClearScreen(0);
     NewLines(2);

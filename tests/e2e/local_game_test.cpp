@@ -1,5 +1,7 @@
 // A whole local call as a sysop plays it at the console: title, menu, all of set 1 with right
 // and wrong answers, help, quit and the closing screen, then a clean exit.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,6 +98,50 @@ TEST(LocalGame, AWholeCallFromTitleToQuit) {
   EXPECT_TRUE(screen.Contains("Returning you to DOS")) << screen.Dump();
   EXPECT_FALSE(screen.Contains("Thank you for using"));
 }
+
+// The sysop's shell draws over the whole local screen, status rows included; none of it may
+// stay once the door has the screen back, whether the local display is on or off.
+struct ShellCase {
+  const char* name;
+  bool displayOff;
+};
+
+class SysopShellScreen : public ::testing::TestWithParam<ShellCase> {};
+
+TEST_P(SysopShellScreen, LeavesNothingOfTheShellBehind) {
+  TempFolder folder(true);
+  const std::string shell =
+      folder.Write("shell.sh",
+                   "#!/bin/sh\nfor n in $(seq 1 30); do echo \"shell line $n\"; done\n"
+                   "echo done > shell.ran\n");
+  ::chmod(shell.c_str(), 0755);
+  PtyProgram game({{"LOCAL"}, folder.path(), {"SHELL=" + shell, "COMSPEC="}, false});
+  Screen& screen = game.screen();
+  ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
+
+  if (GetParam().displayOff) game.Type("\x1b[20~");  // F9
+  game.Type("\x1b[15~");                             // F5
+  // The door has the screen back once the shell has ended and the terminal is quiet again.
+  for (int waited = 0; waited < kWaitMs && folder.Read("shell.ran").empty(); waited += 100)
+    game.Pump(100);
+  game.Pump(500);
+  if (GetParam().displayOff) {
+    for (int row = 1; row <= 25; ++row)
+      EXPECT_EQ(screen.Row(row), "") << "row " << row << "\n" << screen.Dump();
+  } else {
+    ASSERT_TRUE(game.WaitFor("I'm back. Thanks for waiting!", kWaitMs)) << screen.Dump();
+    EXPECT_FALSE(screen.Contains("shell line")) << screen.Dump();
+    EXPECT_EQ(screen.Text(25, 60, 9), "HOME=Help") << screen.Dump();
+  }
+  EXPECT_NE(game.output().find("shell line 30"), std::string::npos) << "the shell ran";
+  EXPECT_EQ(folder.Read("shell.ran"), "done\n");
+  game.Type("\x1b[19~");  // F8
+  EXPECT_EQ(game.WaitExit(kWaitMs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, SysopShellScreen,
+                         ::testing::Values(ShellCase{"On", false}, ShellCase{"Off", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace gatepost::testing
