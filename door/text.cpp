@@ -70,18 +70,6 @@ double NumericValue(std::string_view text) {
     }
   }
   if (!digits) return 0.0;
-  if (i + 1 < text.size() &&
-      (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
-    bool exponentDigits = false;
-    while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-      exponent += text[j++];
-      exponentDigits = true;
-    }
-    if (exponentDigits) number += exponent;
-  }
   double value = std::strtod(number.c_str(), nullptr);
   return std::isfinite(value) ? value : std::numeric_limits<double>::max();
 }

@@ -21,7 +21,7 @@ std::string Right(std::string_view text, std::size_t n);
 std::string Mid(std::string_view text, std::size_t start, std::size_t n = std::string::npos);
 
 // The numeric value of a text: leading blanks skipped, the longest leading number read
-// (sign, digits, decimal point, fraction, exponent), 0 when it does not start with a number.
+// (sign, digits, decimal point, fraction; no exponent), 0 when it does not start with a number.
 double NumericValue(std::string_view text);
 
 // A value rounded to the nearest whole number (a half to the even neighbour); a value outside

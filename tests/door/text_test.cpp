@@ -11,9 +11,10 @@ TEST(NumericValue, ReadsTheLeadingNumber) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"2400 BAUD", 2400}, {"  12abc", 12}, {"", 0},    {"abc", 0},
-               {"-5", -5},          {"2.5", 2.5},    {"+7", 7},  {"1.5E2", 150},
-               {".5", 0.5},         {"3599", 3599},  {"- 4", 0}, {"19200,2400", 19200}};
+  } cases[] = {
+      {"2400 BAUD", 2400}, {"  12abc", 12}, {"", 0},        {"abc", 0}, {"-5", -5},
+      {"2.5", 2.5},        {"+7", 7},       {"1.5E2", 1.5}, {"1E5", 1}, {"3D2", 3},
+      {"12e-1", 12},       {".5", 0.5},     {"3599", 3599}, {"- 4", 0}, {"19200,2400", 19200}};
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
 }
