@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
 #include "door/lowlevel/cp437.h"
 
@@ -39,6 +39,17 @@ void WriteAll(int fd, std::string_view bytes) {
 
 std::string Number(int value) {
   return std::to_string(value);
+}
+
+// A numeric parameter of an escape sequence. Anything beyond the screen counts as far as the
+// screen goes, so an odd screen file cannot push the tracked cursor past the int range.
+int Parameter(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    value = std::min(value * 10 + (c - '0'), 1000);
+  }
+  return value;
 }
 
 }  // namespace
@@ -97,9 +108,11 @@ void LocalConsole::Track(std::string_view bytes) {
         escape_.clear();
       } else if (escape_.size() > 2 && byte >= 0x40 && byte <= 0x7e) {
         std::string params = escape_.substr(2, escape_.size() - 3);
-        int first = std::atoi(params.c_str());
+        int first = Parameter(params);
         std::size_t semicolon = params.find(';');
-        int second = semicolon == std::string::npos ? 0 : std::atoi(params.c_str() + semicolon + 1);
+        int second = semicolon == std::string::npos
+                         ? 0
+                         : Parameter(std::string_view(params).substr(semicolon + 1));
         int count = first < 1 ? 1 : first;
         pendingWrap_ = false;
         switch (c) {

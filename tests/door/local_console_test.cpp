@@ -134,6 +134,24 @@ TEST_F(LocalConsoleTest, TracksTheCursorAsTheTerminalMovesIt) {
   }
 }
 
+TEST_F(LocalConsoleTest, HugeCountsInAScreenFileKeepTheCursorOnTheScreen) {
+  struct Case {
+    const char* bytes;
+    int row;
+    int col;
+  } cases[] = {
+      {"\x1b[5;5H\x1b[2147483647B", 25, 5},  {"\x1b[5;5H\x1b[2147483647C", 5, 80},
+      {"\x1b[5;5H\x1b[2147483647A", 1, 5},   {"\x1b[5;5H\x1b[2147483647D", 5, 1},
+      {"\x1b[99999999999;12H", 25, 12},      {"\x1b[12;99999999999H", 12, 80},
+      {"\x1b[5;5H\x1b[99999999999B", 25, 5},
+  };
+  for (const Case& c : cases) {
+    Console().Write(c.bytes);
+    EXPECT_EQ(Console().CursorRow(), c.row) << ::testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(Console().CursorCol(), c.col) << ::testing::PrintToString(std::string(c.bytes));
+  }
+}
+
 TEST_F(LocalConsoleTest, ShowsThePcCharacterSet) {
   Console().WriteCells(1, 1, "\x01\x18\x19\x1a\x1b\x7f\xdb\xb0\xc9\xcd\xbb\x84", 7);
   Console().MoveCursor(2, 1);
