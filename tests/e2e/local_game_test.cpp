@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,13 @@ struct ShellCase {
   bool displayOff;
 };
 
-class SysopShellScreen : public ::testing::TestWithParam<ShellCase> {};
+void PrintTo(const ShellCase& shellCase, std::ostream* out) {
+  *out << "local display " << shellCase.name;
+}
 
-TEST_P(SysopShellScreen, LeavesNothingOfTheShellBehind) {
+class LocalGameShell : public ::testing::TestWithParam<ShellCase> {};
+
+TEST_P(LocalGameShell, LeavesNothingOfTheShellBehind) {
   TempFolder folder(true);
   const std::string shell =
       folder.Write("shell.sh",
@@ -139,7 +144,7 @@ TEST_P(SysopShellScreen, LeavesNothingOfTheShellBehind) {
   EXPECT_EQ(game.WaitExit(kWaitMs), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, SysopShellScreen,
+INSTANTIATE_TEST_SUITE_P(LocalDisplay, LocalGameShell,
                          ::testing::Values(ShellCase{"On", false}, ShellCase{"Off", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
