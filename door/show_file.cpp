@@ -96,15 +96,13 @@ void ShowTrimmed(const std::string& name, int pause, int mode) {
 }
 
 // The prompt on row 23 and one key; in ANSI mode the prompt leaves no trace and the text goes
-// on where it stood.
+// on where it stood. The place is taken before row 23 is cleared, which moves the cursor record
+// there; from row 23 itself the line is ended first and the text goes on at its start.
 void AskForKey(const std::string& ansiPrompt, const std::string& plainPrompt, bool plainMovesDown) {
+  if (Door.CursorRow == kPromptRow) NewLines(1);
   const std::int16_t row = Door.CursorRow;
   const std::int16_t col = Door.CursorCol;
-  if (row == kPromptRow) {
-    NewLines(1);
-  } else {
-    ClrEol(kPromptRow, 1, 0);
-  }
+  if (row != kPromptRow) ClrEol(kPromptRow, 1, 0);
   if (Door.AnsiMode == -1) {
     Display(ansiPrompt, 12, 0, 0, 0, kPromptRow, 1, 0, 1);
   } else {

@@ -160,15 +160,30 @@ TEST_F(ShowFileTest, PlainPressEnterMovesDownBeforeItsPromptAndTheExitPromptDoes
 }
 
 TEST_F(ShowFileTest, TheAnsiPromptPutsTheCursorBack) {
-  Door.CursorRow = 10;
-  Door.CursorCol = 5;
-  TypeRemote("\r");
-  PressEnter();
-  EXPECT_EQ(Door.InputText, "");
-  EXPECT_EQ(Door.SkipNewLine, 0);
-  EXPECT_EQ(Door.CursorRow, 10);
-  EXPECT_EQ(Door.CursorCol, 5);
-  EXPECT_NE(line->sent.find("\x1b[23;26f"), std::string::npos) << "centred on row 23";
+  // From row 23 the prompt first ends the line, so the text goes on at the start of the new one.
+  struct Case {
+    void (*prompt)();
+    int row;
+    int col;
+    int backRow;
+    int backCol;
+  } cases[] = {{PressEnter, 10, 5, 10, 5},
+               {PressEnterOrExit, 10, 5, 10, 5},
+               {PressEnter, 23, 40, 23, 1},
+               {PressEnterOrExit, 23, 40, 23, 1}};
+  for (const Case& c : cases) {
+    line->sent.clear();
+    Door.CursorRow = static_cast<std::int16_t>(c.row);
+    Door.CursorCol = static_cast<std::int16_t>(c.col);
+    TypeRemote("\r");
+    c.prompt();
+    EXPECT_EQ(Door.InputText, "");
+    EXPECT_EQ(Door.SkipNewLine, 0);
+    EXPECT_EQ(Door.CursorRow, c.backRow) << c.row;
+    EXPECT_EQ(Door.CursorCol, c.backCol) << c.row;
+    EXPECT_NE(line->sent.find("\x1b[23;"), std::string::npos) << "on row 23";
+  }
+  EXPECT_NE(line->sent.find("\x1b[23;19f"), std::string::npos) << "centred on row 23";
 }
 
 }  // namespace
