@@ -120,7 +120,9 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 TextFileReader::TextFileReader(const std::string& path) {
   std::string bytes = ReadWholeFile(path);
   size_ = bytes.size();
-  lines_ = SplitLines(bytes);
+  // A DOS end-of-file mark ends the text; what follows it (an art file's SAUCE record, say)
+  // is not part of it.
+  lines_ = SplitLines(bytes.substr(0, bytes.find('\x1a')));
 }
 
 std::string TextFileReader::ReadLine() {

@@ -16,7 +16,8 @@ std::string ResolvePath(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
 
 // A text file read line by line. A line ends at LF; a CR right before it is dropped. A last
-// line without LF still counts; an empty file has no lines.
+// line without LF still counts; an empty file has no lines. The text ends at a DOS end-of-file
+// mark (byte 26), as it did for the boards that wrote it.
 class TextFileReader {
  public:
   explicit TextFileReader(const std::string& path);

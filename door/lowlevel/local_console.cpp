@@ -298,9 +298,10 @@ std::string_view LocalConsole::FinishSequence() {
          "8\r\n";
 }
 
-void LocalConsole::Finish() {
+void LocalConsole::Finish(bool endLine) {
   if (!Present()) return;
-  Emit(FinishSequence());
+  std::string_view finish = FinishSequence();
+  Emit(endLine ? finish : finish.substr(0, finish.size() - 2));
   windowTop_ = 1;
   windowBottom_ = kRows;
   emittedTop_ = 0;

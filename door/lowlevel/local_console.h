@@ -47,10 +47,11 @@ class LocalConsole {
   int WindowBottom() const { return windowBottom_; }
 
   // First and last words to the terminal: set the window up (Start keeps the screen, Open
-  // clears it for the door); put everything back.
+  // clears it for the door); put everything back, ending with a line end unless the terminal
+  // is only lent (to the sysop's shell, which starts on a cleared screen).
   void Start();
   void Open();
-  void Finish();
+  void Finish(bool endLine = true);
   // The reset sequence that Finish sends, for use from a signal handler.
   static std::string_view FinishSequence();
 

@@ -21,11 +21,14 @@ termios savedModes{};
 termios doorModes{};
 bool modesSaved = false;
 
+// A locale that names no character set of its own (plain ASCII, as when LANG is unset) is
+// taken as UTF-8, which every terminal of today speaks; raw PC bytes would show as garbage.
 bool TerminalIsUtf8() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  if (codeset == nullptr) return true;
+  return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0 ||
+         std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || std::strcmp(codeset, "ASCII") == 0;
 }
 
 void WriteRaw(std::string_view bytes) {
@@ -61,7 +64,7 @@ void CloseLocalTerminal() {
 }
 
 void SuspendLocalTerminal() {
-  if (consoleOpen) Console().Finish();
+  if (consoleOpen) Console().Finish(false);
   if (modesSaved) tcsetattr(keyboardFd, TCSANOW, &savedModes);
 }
 

@@ -65,6 +65,27 @@ TEST_F(Files, ReadsLinesUntilInputPastEnd) {
   }
 }
 
+TEST_F(Files, TheTextEndsAtADosEndOfFileMark) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\r\n\x1a", {"one", "two"}},
+      {"art\r\n\x1aSAUCE00 title\r\nmore", {"art"}},
+      {"\x1a", {}},
+      {"half\x1a line", {"half"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SCREEN.DAT", c.bytes);
+    TextFileReader reader("SCREEN.DAT");
+    std::vector<std::string> lines;
+    while (!reader.AtEnd())
+      lines.push_back(reader.ReadLine());
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+    EXPECT_EQ(reader.ByteSize(), c.bytes.size()) << "the size checks see the whole file";
+  }
+}
+
 TEST_F(Files, FailuresBecomeTheNumberedErrors) {
   ::mkdir("folder", 0755);
   WriteFile("locked.txt", "x");

@@ -207,6 +207,15 @@ TEST_F(LocalConsoleTest, OpenClearsTheScreenForTheDoor) {
   EXPECT_EQ(local.CursorRow(), 1);
 }
 
+TEST_F(LocalConsoleTest, ALentTerminalKeepsTheCursorWhereTheDoorLeftIt) {
+  Console().Open();
+  Console().MoveCursor(1, 1);
+  Console().Finish(false);
+  Screen& local = Look();
+  EXPECT_EQ(local.CursorRow(), 1);
+  EXPECT_EQ(local.CursorCol(), 1);
+}
+
 TEST_F(LocalConsoleTest, FinishPutsTheTerminalBack) {
   Console().Open();
   Console().SetColor(28, 1);

@@ -141,5 +141,13 @@ TEST(Startup, LocalModeDrawsTheStatusBar) {
   ExpectTerminalPutBack(door);
 }
 
+TEST(Startup, WithoutALocaleTheScreenStillShowsThePcCharacters) {
+  TempFolder folder(true);
+  PtyProgram door({{"LOCAL"}, folder.path(), {"LANG=C", "LC_ALL=C"}, false});
+  ASSERT_TRUE(door.WaitFor("\u2554\u2550\u2550", kWaitMs)) << door.screen().Dump();
+  ::kill(door.pid(), SIGTERM);
+  EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM);
+}
+
 }  // namespace
 }  // namespace gatepost::testing
