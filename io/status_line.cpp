@@ -1,13 +1,14 @@
-#include "io/status_line.h"
+#include <gatepost/status_line.h>
 
 #include <string>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/make_attr.h>
+#include <gatepost/text.h>
+
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
-#include "door/lowlevel/make_attr.h"
-#include "door/text.h"
 
 namespace gatepost {
 

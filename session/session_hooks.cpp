@@ -1,0 +1,15 @@
+#include "session/session_hooks.h"
+
+#include <gatepost/check_time.h>
+#include <gatepost/door_exit.h>
+
+#include "door/session_hooks.h"
+
+namespace gatepost {
+
+void InstallSessionHooks() {
+  SetSessionHooks(
+      SessionHooks{.WatchTime = CheckTime, .CarrierLost = CarrierLost, .EndCall = DoorExit});
+}
+
+}  // namespace gatepost
