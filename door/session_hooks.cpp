@@ -1,5 +1,6 @@
 #include "door/session_hooks.h"
 
+#include <gatepost/door_record.h>
 #include <gatepost/exit_code.h>
 
 namespace gatepost {
@@ -26,6 +27,10 @@ void RunCarrierLost() {
 void RunEndCall(const std::string& mode) {
   if (hooks.EndCall != nullptr) hooks.EndCall(mode);
   EndProgram();
+}
+
+bool DropFileIsPcboardFamily() {
+  return hooks.PcboardFamily != nullptr && hooks.PcboardFamily(Door.DropFileType);
 }
 
 }  // namespace gatepost

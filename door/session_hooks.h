@@ -1,4 +1,5 @@
-// The calls the lower layers make on the session routines above them. The session layer
+// The calls the lower layers make on the session routines above them, and on the drop files
+// beside them. The session layer
 // installs its routines before a door runs; until then the time is not watched and the
 // calls that end the call only end the program.
 #pragma once
@@ -15,6 +16,8 @@ struct SessionHooks {
   void (*CarrierLost)() = nullptr;
   // The sysop sends the caller back to the board (DoorExit). Does not return.
   void (*EndCall)(const std::string& mode) = nullptr;
+  // Whether a drop-file kind carries the sysop-next flag (the kinds table's PCBoard family).
+  bool (*PcboardFamily)(int kind) = nullptr;
 };
 
 void SetSessionHooks(const SessionHooks& hooks);
@@ -22,5 +25,7 @@ void SetSessionHooks(const SessionHooks& hooks);
 void RunTimeWatch(std::int32_t& lastKeyTime);
 [[noreturn]] void RunCarrierLost();
 [[noreturn]] void RunEndCall(const std::string& mode);
+// For the drop file start-up read.
+bool DropFileIsPcboardFamily();
 
 }  // namespace gatepost

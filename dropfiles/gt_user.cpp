@@ -9,8 +9,10 @@
 #include <gatepost/runtime_error.h>
 #include <gatepost/text.h>
 
+#include "door/configuration_file.h"
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 
@@ -112,6 +114,20 @@ void ReadGtUser() {
     Door.MinutesLeft = MinutesLeftOf(fields);
     Door.ScreenOn = -1;
   });
+}
+
+void ReadGtUserWithPortAndNode() {
+  TextFileReader* configuration = ConfigurationFile();
+  if (configuration != nullptr && !configuration->AtEnd()) {
+    Door.ComPortText = configuration->ReadLine();
+    Door.ComPort = ToInt16(NumericValue(Door.ComPortText));
+  }
+  if (configuration != nullptr && !configuration->AtEnd()) {
+    Door.NodeNumber = ToInt16(NumericValue(configuration->ReadLine()));
+  }
+  if (Door.ComPort < 1) Door.ComPort = 1;
+  if (Door.NodeNumber < 1) Door.NodeNumber = 1;
+  ReadGtUser();
 }
 
 }  // namespace gatepost

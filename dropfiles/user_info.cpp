@@ -7,6 +7,7 @@
 #include <gatepost/text.h>
 
 #include "door/files.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 
@@ -63,6 +64,11 @@ void WriteUserInfo() {
     if (lines.back().empty()) lines.pop_back();
     WriteDropFile(lines);
   });
+}
+
+void WriteUserInfoAtExit() {
+  if (Door.HangUpOnExit == 1) Door.UserInfoLine16 = "Y";
+  if (Door.UserInfoWriteBack == 1) WriteUserInfo();
 }
 
 }  // namespace gatepost

@@ -9,6 +9,7 @@
 
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
+#include "door/session_hooks.h"
 
 namespace gatepost {
 
@@ -70,7 +71,7 @@ void DrawFullStatus() {
   if (afterName > titleCol) titleCol = afterName + 2;
   if (titleCol <= 80) console.WriteCells(24, titleCol, title, kBarAttr);
   DrawMinutes(24, Door.MinutesUsed);
-  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+  if (DropFileIsPcboardFamily()) {
     console.WriteCells(24, 74, Door.SysopNextFlag.empty() ? " " : Door.SysopNextFlag.substr(0, 1),
                        kBlinkAttr);
   }
@@ -96,7 +97,7 @@ void DrawHelpLegend() {
   LocalConsole& console = Console();
   console.WriteCells(24, 1, NodeText(), kNodeAttr);
   std::string keys;
-  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+  if (DropFileIsPcboardFamily()) {
     keys =
         "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
   } else {

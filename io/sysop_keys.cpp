@@ -50,7 +50,7 @@ void ToggleAndShowHelp(std::int16_t& flag) {
 
 // Only PCBoard's files carry the sysop-next flag; the status is redrawn either way.
 void ToggleNextFlag(const std::string& mark) {
-  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+  if (DropFileIsPcboardFamily()) {
     Door.SysopNextFlag = Door.SysopNextFlag == mark ? " " : mark;
   }
   if (Door.ScreenOn == -1) StatusLine(kStatusFull);

@@ -15,13 +15,12 @@
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
 #include "door/serial/comm_control.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_rules.h"
 
 namespace gatepost {
 
 namespace {
-
-constexpr std::size_t kDropFileNameLength = 12;  // "USERINFO.DAT"
 
 // Blanks that centre a line for a caller without ANSI: half of what the visible text leaves
 // of 80 columns, a half going to the even neighbour.
@@ -50,54 +49,12 @@ void SayGoodbye() {
   Display(" ", 15, 0, 0, 0, 0, 0, 1);
 }
 
-// USERINFO.DAT boards read the caller back from the DOOR.SYS beside it.
-void WriteUserInfoBack() {
-  if (Door.HangUpOnExit == 1) Door.UserInfoLine16 = "Y";
-  if (Door.UserInfoWriteBack == 1) WriteUserInfo();
-  Door.SavedDropFilePath = Door.DropFilePath;
-  const std::string& path = Door.DropFilePath;
-  std::size_t keep = path.size() > kDropFileNameLength ? path.size() - kDropFileNameLength : 0;
-  Door.DropFilePath = path.substr(0, keep) + "DOOR.SYS";
-  WriteDoorSys();
-  Door.DropFilePath = Door.SavedDropFilePath;
-}
-
 void WriteDropFileBack() {
-  switch (Door.DropFileType) {
-    case kPcboardSys:
-      WritePcboardSys();
-      break;
-    case kUsersSys:
-      WriteUsersSys();
-      break;
-    case kDoorSys:
-      WriteDoorSys();
-      break;
-    case kCallInfoBbs:
-      WriteCallInfo();
-      break;
-    case kDorInfoDef:
-      WriteDorInfo();
-      break;
-    case kSfDoorsDat:
-      WriteSfDoors();
-      break;
-    case kUserInfoDat:
-      WriteUserInfoBack();
-      break;
-    case kTriBbsSys:
-      WriteTriBbs();
-      break;
-    case kChainTxt:
-    case kGtUserBbs:
-      break;
-    default:
-      Console().Bell();
-      Console().Write("Error writing System File!!");
-      Console().NewLine();
-      Delay(4);
-      break;
-  }
+  if (WriteDropFileOfKind(Door.DropFileType)) return;
+  Console().Bell();
+  Console().Write("Error writing System File!!");
+  Console().NewLine();
+  Delay(4);
 }
 
 void HangUp() {
@@ -113,8 +70,7 @@ void HangUp() {
 }
 
 void LogOff() {
-  const bool logFileKinds = Door.DropFileType == kCallInfoBbs || Door.DropFileType == kUserInfoDat;
-  SetExitCode(logFileKinds ? 1 : 62);
+  SetExitCode(LogOffExitCode(Door.DropFileType));
   NewLines(1);
   Display("Minutes Used:" + BlankedNumberText(Door.MinutesUsed), 11, 0, 0, 0, 0, 0, 1);
   NewLines(1);

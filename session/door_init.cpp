@@ -22,20 +22,18 @@
 #include <gatepost/text.h>
 
 #include "door/command_line.h"
+#include "door/configuration_file.h"
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/idle_watch.h"
 #include "door/lowlevel/local_console.h"
 #include "door/serial/comm_control.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "session/session_hooks.h"
 
 namespace gatepost {
 
 namespace {
-
-// Start-up leaves the configuration file open: the GTUSER.BBS lines 5 and 6 are read from it,
-// and the program's entry closes it.
-std::unique_ptr<TextFileReader> configuration;
 
 // Error number logged when the caller line cannot be opened.
 constexpr int kDeviceUnavailable = 68;
@@ -43,11 +41,6 @@ constexpr int kDeviceUnavailable = 68;
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 int MinuteOfDay(const LocalTime& time) {
@@ -138,86 +131,52 @@ void ExpandPlaceholder(std::string& path, std::string& upperPath, std::string_vi
 
 // Lines 1 to 4. Returns the drop-file path in the upper-cased form the recognition reads.
 std::string ReadConfiguration(const std::string& configurationPath) {
-  configuration = std::make_unique<TextFileReader>(configurationPath);
-  std::string path = Trim(configuration->ReadLine());
+  TextFileReader& configuration = OpenConfigurationFile(configurationPath);
+  std::string path = Trim(configuration.ReadLine());
   std::string upperPath = UpperCase(path);
   ExpandPlaceholder(path, upperPath, "%PCBDRIVE%", Environment("PCBDRIVE"));
   ExpandPlaceholder(path, upperPath, "%PCBDIR%", Environment("PCBDIR"));
   Door.DropFilePath = path;
-  Door.BbsName = Trim(configuration->ReadLine());
-  Door.SysopFirstName = Trim(configuration->ReadLine());
-  Door.SysopLastName = Trim(configuration->ReadLine());
+  Door.BbsName = Trim(configuration.ReadLine());
+  Door.SysopFirstName = Trim(configuration.ReadLine());
+  Door.SysopLastName = Trim(configuration.ReadLine());
   Door.SysopName = Door.SysopFirstName + " " + Door.SysopLastName;
   return upperPath;
 }
 
+// Every kind's name, in the table's order: "USERS.SYS," ... "GTUSER.BBS" "or" "TRIBBS.SYS".
+std::vector<std::string> KindWords() {
+  std::vector<std::string> words;
+  const auto kinds = DropFileKinds();
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (i + 1 == kinds.size() && i > 0) words.push_back("or");
+    words.push_back(std::string(kinds[i].Name) + (i + 2 < kinds.size() ? "," : ""));
+  }
+  return words;
+}
+
+// The kinds are named in as many lines as it takes to keep each within 72 columns.
 [[noreturn]] void UnknownDropFile() {
+  constexpr std::size_t kWidth = 72;
   LocalConsole& console = Console();
   console.Bell();
   console.NewLine();
   PrintLine("Configuration error!  You must specify the path to one of the following:");
-  PrintLine("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
-  PrintLine("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS");
+  std::string line;
+  for (const std::string& word : KindWords()) {
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+      PrintLine(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  PrintLine(line);
   Delay(2);
   EndProgram();
 }
 
-// USERINFO.DAT comes with the DOOR.SYS of its folder, which is read first.
-void ReadUserInfoWithDoorSys() {
-  Door.SavedDropFilePath = Door.DropFilePath;
-  Door.DropFilePath = Left(Door.DropFilePath, Door.DropFilePath.size() - 12) + "DOOR.SYS";
-  ReadDoorSys();
-  Door.DropFilePath = Door.SavedDropFilePath;
-  ReadUserInfo();
-}
-
-// GTUSER.BBS names neither port nor node: configuration lines 5 and 6 do, when present.
-void ReadGtUserWithPortAndNode() {
-  if (!configuration->AtEnd()) {
-    Door.ComPortText = configuration->ReadLine();
-    Door.ComPort = ToInt16(NumericValue(Door.ComPortText));
-  }
-  if (!configuration->AtEnd()) Door.NodeNumber = ToInt16(NumericValue(configuration->ReadLine()));
-  if (Door.ComPort < 1) Door.ComPort = 1;
-  if (Door.NodeNumber < 1) Door.NodeNumber = 1;
-  ReadGtUser();
-}
-
 void ReadDropFile(const std::string& upperPath) {
-  switch (RecogniseDropFile(upperPath)) {
-    case kPcboardSys:
-      ReadPcboardSys();
-      break;
-    case kUsersSys:
-      ReadUsersSys();
-      break;
-    case kDoorSys:
-      ReadDoorSys();
-      break;
-    case kCallInfoBbs:
-      ReadCallInfo();
-      break;
-    case kChainTxt:
-      ReadChainTxt();
-      break;
-    case kDorInfoDef:
-      ReadDorInfo();
-      break;
-    case kSfDoorsDat:
-      ReadSfDoors();
-      break;
-    case kUserInfoDat:
-      ReadUserInfoWithDoorSys();
-      break;
-    case kGtUserBbs:
-      ReadGtUserWithPortAndNode();
-      break;
-    case kTriBbsSys:
-      ReadTriBbs();
-      break;
-    default:
-      UnknownDropFile();
-  }
+  if (!ReadDropFileOfKind(RecogniseDropFile(upperPath))) UnknownDropFile();
 }
 
 void FirstNameFallback() {
@@ -294,27 +253,12 @@ void StartDoor() {
 
 }  // namespace
 
-int RecogniseDropFile(const std::string& upperCasedPath) {
-  const std::string& path = upperCasedPath;
-  if (EndsWith(path, "PCBOARD.SYS")) return kPcboardSys;
-  if (EndsWith(path, "USERS.SYS")) return kUsersSys;
-  if (EndsWith(path, "DOOR.SYS")) return kDoorSys;
-  if (EndsWith(path, "CALLINFO.BBS")) return kCallInfoBbs;
-  if (EndsWith(path, "CHAIN.TXT")) return kChainTxt;
-  if (Right(path, 12).find("DORINFO") != std::string::npos) return kDorInfoDef;
-  if (EndsWith(path, "SFDOORS.DAT")) return kSfDoorsDat;
-  if (EndsWith(path, "USERINFO.DAT")) return kUserInfoDat;
-  if (EndsWith(path, "GTUSER.BBS")) return kGtUserBbs;
-  if (EndsWith(path, "TRIBBS.SYS")) return kTriBbsSys;
-  return 0;
-}
-
 void DoorInit() {
   Guarded(TrapGroup::Core, [] { StartDoor(); });
 }
 
 void CloseConfigurationFile() {
-  configuration.reset();
+  ForgetConfigurationFile();
 }
 
 void DetectAnsi() {

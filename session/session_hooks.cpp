@@ -4,12 +4,15 @@
 #include <gatepost/door_exit.h>
 
 #include "door/session_hooks.h"
+#include "dropfiles/drop_file_kinds.h"
 
 namespace gatepost {
 
 void InstallSessionHooks() {
-  SetSessionHooks(
-      SessionHooks{.WatchTime = CheckTime, .CarrierLost = CarrierLost, .EndCall = DoorExit});
+  SetSessionHooks(SessionHooks{.WatchTime = CheckTime,
+                               .CarrierLost = CarrierLost,
+                               .EndCall = DoorExit,
+                               .PcboardFamily = IsPcboardFamily});
 }
 
 }  // namespace gatepost

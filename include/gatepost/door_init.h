@@ -1,8 +1,6 @@
 // Start-up: the first calls of every door run.
 #pragma once
 
-#include <string>
-
 namespace gatepost {
 
 // Checks the system, starts the time bookkeeping, reads the command tail and the configuration
@@ -14,8 +12,5 @@ void CloseConfigurationFile();
 
 // Asks the caller's terminal for its cursor position and turns ANSI on when it answers.
 void DetectAnsi();
-
-// The kind code (1..10) of a drop-file path by the end of its upper-cased name, 0 for none.
-int RecogniseDropFile(const std::string& upperCasedPath);
 
 }  // namespace gatepost

@@ -1,5 +1,9 @@
-// The drop-file readers and writers, one pair per kind, and the dispatch by kind.
+// The drop files: the kind numbers DropFileType holds, and one reader and writer per kind.
+// DoorInit runs the reader of the file it recognises and DoorExit its writer; a door calls them
+// itself only to read or write a second file.
 #pragma once
+
+#include <string>
 
 namespace gatepost {
 
@@ -15,6 +19,9 @@ enum DropFileKind : int {
   kGtUserBbs = 9,
   kTriBbsSys = 10,
 };
+
+// The kind of a drop-file path by the end of its upper-cased name, 0 for none.
+int RecogniseDropFile(const std::string& upperCasedPath);
 
 void ReadPcboardSys();
 void WritePcboardSys();
