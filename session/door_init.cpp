@@ -29,6 +29,7 @@
 #include "door/lowlevel/local_console.h"
 #include "door/serial/comm_control.h"
 #include "dropfiles/drop_file_kinds.h"
+#include "session/door_started.h"
 #include "session/session_hooks.h"
 
 namespace gatepost {
@@ -37,6 +38,8 @@ namespace {
 
 // Error number logged when the caller line cannot be opened.
 constexpr int kDeviceUnavailable = 68;
+
+bool doorStarted = false;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -249,12 +252,21 @@ void StartDoor() {
 
   if (Door.LocalMode == 0) OpenCallerLine();
   ClearScreen(0);
+  doorStarted = true;
 }
 
 }  // namespace
 
 void DoorInit() {
   Guarded(TrapGroup::Core, [] { StartDoor(); });
+}
+
+bool DoorStarted() {
+  return doorStarted;
+}
+
+void SetDoorStarted(bool started) {
+  doorStarted = started;
 }
 
 void CloseConfigurationFile() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gatepost/comm.h>
+#include <gatepost/door_exit.h>
 #include <gatepost/error_trap.h>
 #include <gatepost/exit_code.h>
 #include <gatepost/runtime_error.h>
@@ -19,6 +20,7 @@
 #include "door/lowlevel/local_terminal.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
+#include "session/door_started.h"
 
 namespace gatepost {
 
@@ -63,6 +65,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   SetCommandLine(args);
   LineChoice choice = ParseLineWords(args);
   SetLineChoice(choice);
+  SetDoorStarted(false);
   InstallSignals();
 
   static LocalConsole console;
@@ -76,6 +79,8 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   try {
     try {
       entry();
+      // A door that returns without DoorExit still gives the board its drop file back.
+      if (DoorStarted()) DoorExit("N");
       code = RecordedExitCode();
     } catch (const RuntimeError& error) {
       RunGroupTrap(TrapGroup::Core, error);

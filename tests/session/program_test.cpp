@@ -2,24 +2,31 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gatepost/comm.h>
+#include <gatepost/door_exit.h>
+#include <gatepost/door_init.h>
 #include <gatepost/exit_code.h>
 #include <gatepost/program.h>
 #include <gatepost/runtime_error.h>
 
+#include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
 #include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
+#include "tests/support/drop_file_samples.h"
 
 namespace gatepost::testing {
 namespace {
@@ -35,8 +42,10 @@ struct Outcome {
 constexpr tcflag_t kCookedFlags = ICANON | ECHO | ISIG;
 
 // Runs RunDoor in a child process whose standard input and output are a pseudo-terminal (or
-// pipes when `terminal` is false), on a fake clock so that every pause passes at once.
-Outcome RunDoorInChild(void (*entry)(), bool terminal = true) {
+// pipes when `terminal` is false), on a fake clock so that every pause passes at once. The
+// arguments follow the program's name.
+Outcome RunDoorInChild(void (*entry)(), bool terminal = true,
+                       const std::vector<std::string>& args = {}) {
   Outcome outcome;
   int master = -1;
   int slave = -1;
@@ -60,9 +69,13 @@ Outcome RunDoorInChild(void (*entry)(), bool terminal = true) {
     static FakeClock clock;
     SetClock(&clock);
     ResetComm();  // as at program start: no caller line has been held
-    char name[] = "lagoon";
-    char* argv[] = {name, nullptr};
-    ::_exit(RunDoor(1, argv, entry));
+    std::vector<std::string> words{"lagoon"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+      argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::_exit(RunDoor(static_cast<int>(words.size()), argv.data(), entry));
   }
   if (terminal) {
     ::close(slave);
@@ -115,6 +128,14 @@ void HungUp() {
 }
 void WriteToTheConsole() {
   Console().Write("visible");
+}
+void StartAndForgetTheExit() {
+  DoorInit();
+  CloseConfigurationFile();
+}
+void StartAndExit() {
+  StartAndForgetTheExit();
+  DoorExit("N");
 }
 
 class ProgramTest : public DoorTest {
@@ -182,6 +203,39 @@ TEST_F(ProgramTest, WithoutATerminalTheLocalScreenGoesNowhere) {
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 0);
   EXPECT_EQ(run.output, "");
+}
+
+// The board's DOOR.SYS for a local logon, in a folder of its own with the configuration.
+void PrepareBoardFolder(const std::string& folder) {
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::ofstream(folder + "/DOOR.SYS", std::ios::binary)
+      << JoinCrLf(WithLines(DoorSysSample(), {{1, "COM0:"}, {2, "0"}}));
+  std::ofstream(folder + "/door.cfg") << "DOOR.SYS\nLagoon Side BBS\nJane\nSysop\n";
+}
+
+// Runs the entry in the folder, started with its configuration.
+Outcome RunInBoardFolder(void (*entry)(), const std::string& folder) {
+  char* previous = ::getcwd(nullptr, 0);
+  std::string back = previous;
+  ::free(previous);
+  if (::chdir(folder.c_str()) != 0) return {};
+  Outcome run = RunDoorInChild(entry, true, {"door.cfg"});
+  if (::chdir(back.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << back;
+  return run;
+}
+
+TEST_F(ProgramTest, ADoorThatForgetsTheExitStillWritesTheDropFileBack) {
+  PrepareBoardFolder("forgot");
+  PrepareBoardFolder("exited");
+  const std::string asTheBoardWroteIt = ReadFile("forgot/DOOR.SYS");
+  Outcome forgot = RunInBoardFolder(StartAndForgetTheExit, "forgot");
+  Outcome exited = RunInBoardFolder(StartAndExit, "exited");
+  ASSERT_TRUE(WIFEXITED(forgot.status));
+  ASSERT_TRUE(WIFEXITED(exited.status));
+  EXPECT_EQ(WEXITSTATUS(forgot.status), WEXITSTATUS(exited.status));
+  EXPECT_NE(ReadFile("exited/DOOR.SYS"), asTheBoardWroteIt);
+  EXPECT_EQ(ReadFile("forgot/DOOR.SYS"), ReadFile("exited/DOOR.SYS"));
+  ExpectTerminalPutBack(forgot);
 }
 
 }  // namespace
