@@ -289,7 +289,7 @@ TEST_F(DoorInitTest, TheFirstNameFallsBackToTheUsersFirstWord) {
   } cases[] = {{"JOHN Q PUBLIC", "JOHN"}, {"SPARKY", ""}};
   for (const Case& c : cases) {
     ResetDoorRecord();
-    ResetComm();
+    ResetCallerLine();
     WriteFile("DOOR.SYS", DoorSys("COM0:", c.userName));
     ASSERT_FALSE(Start({Configuration("DOOR.SYS")}));
     EXPECT_EQ(Door.FirstName, c.firstName) << c.userName;
@@ -327,7 +327,7 @@ TEST_F(DoorInitTest, OnAHandedOverLineTheCallIsRemoteWhateverThePort) {
 }
 
 TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
-  ResetComm();  // no line in memory: the real one is tried
+  ResetCallerLine();  // no line in memory: the real one is tried
   SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
   const std::string board = DoorSys("COM2:", "ANN SMITH");
   WriteFile("DOOR.SYS", board);
@@ -346,10 +346,10 @@ TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
 }
 
 TEST_F(DoorInitTest, WithoutALocalScreenTheSysopReadsWhyOnStandardError) {
-  ResetComm();
+  ResetCallerLine();
   SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
   WriteFile("DOOR.SYS", DoorSys("COM2:", "ANN SMITH"));
-  SetConsole(nullptr);
+  UseConsole(nullptr);
   int errors[2];
   ASSERT_EQ(::pipe(errors), 0);
   int savedError = ::dup(STDERR_FILENO);
@@ -393,7 +393,7 @@ TEST_F(DoorInitTest, GtUserTakesPortAndNodeFromTheConfiguration) {
       {{}, 1, 1, ""}, {{"0"}, 1, 1, "0"}, {{"2", "3"}, 2, 3, "2"}, {{"4 ", "-2"}, 4, 1, "4 "}};
   for (const Case& c : cases) {
     ResetDoorRecord();
-    ResetComm();
+    ResetCallerLine();
     UseCallerLine(std::make_unique<MemoryLine>());
     CloseComm();
     std::vector<std::string> lines = {"GTUSER.BBS", "Reef", "Sam", "Diver"};
