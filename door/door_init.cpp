@@ -239,11 +239,7 @@ void FirstNameFallback() {
     ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     (void)ignored;
   }
-  try {
-    AppendToFile(kErrorLogName, ErrorTrapLogLine(kDeviceUnavailable, 0, DateText(), TimeText()));
-  } catch (const RuntimeError&) {
-    // Nothing more can be done about a log that cannot be written; the door ends all the same.
-  }
+  LogError(kDeviceUnavailable, 0, CommOpenError());
   SetExitCode(0);
   EndProgram();
 }

@@ -12,7 +12,8 @@ namespace gatepost {
 // name matches case-blind, else the name as given.
 std::string ResolvePath(const std::string& path);
 
-// A whole file as bytes. Raises File not found, Permission denied, Path not found ...
+// A whole file as bytes. Raises File not found, Permission denied, Path not found ..., each
+// with the path and the system's reason as its cause.
 std::string ReadWholeFile(const std::string& path);
 
 // A text file read line by line. A line ends at LF; a CR right before it is dropped. A last
@@ -21,13 +22,14 @@ std::string ReadWholeFile(const std::string& path);
 class TextFileReader {
  public:
   explicit TextFileReader(const std::string& path);
-  // Raises Input Past End when no line is left.
+  // Raises Input Past End when no line is left, naming the file and the line it lacks.
   std::string ReadLine();
   bool AtEnd() const { return next_ >= lines_.size(); }
   std::size_t ByteSize() const { return size_; }
   std::size_t LineCount() const { return lines_.size(); }
 
  private:
+  std::string path_;
   std::vector<std::string> lines_;
   std::size_t next_ = 0;
   std::size_t size_ = 0;

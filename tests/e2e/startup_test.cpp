@@ -93,7 +93,9 @@ TEST(Startup, AConfigurationNamingNoFileGoesToTheErrorTrap) {
   ASSERT_EQ(log.rfind(first, 0), 0u);
   std::string added = log.substr(first.size());
   EXPECT_EQ(added.rfind("Gatepost: ERROR #  53  in Line 0  ON ", 0), 0u) << added;
-  EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one line";
+  const std::string cause = "  missing.cfg: No such file or directory\r\n";
+  EXPECT_EQ(added.find("\r\n") + 2, added.size() - cause.size()) << "the line and its cause";
+  EXPECT_EQ(added.substr(added.size() - cause.size()), cause);
   ExpectTerminalPutBack(door);
 }
 
