@@ -8,6 +8,7 @@
 
 #include "door/check_time.h"
 #include "door/command_line.h"
+#include "door/data_files.h"
 #include "door/door_exit.h"
 #include "door/door_record.h"
 #include "door/error_trap.h"
@@ -266,6 +267,7 @@ void StartDoor() {
     SetLocalModeDefaults();
   } else {
     if (configurationPath.empty()) NoConfigurationPath();
+    SetConfigurationFolder(FolderOf(configurationPath));
     ReadDropFile(ReadConfiguration(configurationPath));
   }
 

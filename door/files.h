@@ -8,6 +8,9 @@
 
 namespace gatepost {
 
+// The folder of a path: "." for a bare name, "/" for a name in the root folder.
+std::string FolderOf(const std::string& path);
+
 // The path to open: the name as given when it exists, else a file of the same folder whose
 // name matches case-blind, else the name as given.
 std::string ResolvePath(const std::string& path);

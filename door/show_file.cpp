@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "door/data_files.h"
 #include "door/door_record.h"
 #include "door/error_trap.h"
 #include "door/files.h"
@@ -75,8 +76,11 @@ void SendPages(const std::string& path, int mode) {
   }
 }
 
+// The name is looked for in the door's data folders as well, so the door shows its screens
+// whatever folder the board starts it in.
 void ShowTrimmed(const std::string& name, int pause, int mode) {
-  if (FileExists(name) == 0) {
+  const std::string path = FindDataFile(name);
+  if (FileExists(path) == 0) {
     NewLines(1);
     Display("File not found!", 12, 0, 0, 1, 0, 0, 1, 1);
     Delay(2);
@@ -87,10 +91,10 @@ void ShowTrimmed(const std::string& name, int pause, int mode) {
   } else {
     Display(std::string(), 15, 0, 0, 0, 1, 1);
   }
-  if (IsAnimation(name)) {
-    SendAnimation(name);
+  if (IsAnimation(path)) {
+    SendAnimation(path);
   } else {
-    SendPages(name, mode);
+    SendPages(path, mode);
   }
   if (pause == 1) PressEnter();
 }

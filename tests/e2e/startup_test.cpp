@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "door/files.h"
 #include "door/lowlevel/local_console.h"
+#include "tests/support/drop_file_samples.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
 
@@ -149,6 +151,33 @@ TEST(Startup, WithoutALocaleTheScreenStillShowsThePcCharacters) {
   ASSERT_TRUE(door.WaitFor("\u2554\u2550\u2550", kWaitMs)) << door.screen().Dump();
   ::kill(door.pid(), SIGTERM);
   EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM);
+}
+
+// Boards start a door in a folder of their own: its screens are found beside the configuration
+// file, or in the folder GATEPOST_DATA names.
+TEST(Startup, TheScreensAreFoundWhereverTheBoardStartsTheDoor) {
+  TempFolder empty;
+  TempFolder board(true);
+  board.Write("DOOR.SYS", JoinCrLf(WithLines(DoorSysSample(), {{1, "COM0:"}})));
+  board.Write("lagoon.cfg", board.path() + "/DOOR.SYS\r\nReef Board\r\nSam\r\nDiver\r\n");
+  struct Case {
+    const char* what;
+    ProgramOptions options;
+  } cases[] = {
+      {"beside the configuration", {{board.path() + "/lagoon.cfg"}, empty.path(), {}, false}},
+      {"named by GATEPOST_DATA",
+       {{"LOCAL"}, empty.path(), {std::string("GATEPOST_DATA=") + LAGOON_SCREENS_DIR}, false}},
+  };
+  for (const Case& c : cases) {
+    PtyProgram door(c.options);
+    ASSERT_TRUE(door.WaitFor("A trivia voyage across lagoons", kWaitMs))
+        << c.what << door.screen().Dump();
+    ASSERT_TRUE(door.WaitFor("M A I N   M E N U", kWaitMs)) << c.what << door.screen().Dump();
+    EXPECT_EQ(door.output().find("File not found!"), std::string::npos) << c.what;
+    ::kill(door.pid(), SIGTERM);
+    EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM) << c.what;
+  }
+  EXPECT_EQ(empty.Read("GATEPOST.ERR"), "");
 }
 
 }  // namespace

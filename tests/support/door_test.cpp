@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "door/command_line.h"
+#include "door/data_files.h"
 #include "door/door_record.h"
 #include "door/error_trap.h"
 #include "door/lowlevel/delay.h"
@@ -23,6 +24,8 @@ void DoorTest::SetUp() {
   ResetComm();
   ClearHangupSignal();
   SetCommandLine({});
+  SetConfigurationFolder("");
+  SetInstalledDataFolder("");
   SetLineChoice(LineChoice{});
   SetExitCode(0);
   SetPendingError(0, 0);
