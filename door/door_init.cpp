@@ -25,6 +25,7 @@
 #include "door/text.h"
 #include "dropfiles/drop_files.h"
 #include "io/screen_control.h"
+#include "io/sysop_keys.h"
 
 namespace gatepost {
 
@@ -245,6 +246,27 @@ void FirstNameFallback() {
   EndProgram();
 }
 
+// The sysop's screen must hold the door's 80x25, or the status bar lands on the text. A local
+// call ends there; a remote one goes on for the caller with the local display off.
+void CheckLocalScreenSize() {
+  int columns = 0;
+  int rows = 0;
+  if (!Console().Size(columns, rows) || (columns >= 80 && rows >= 25)) return;
+  const std::string title = Door.DoorTitle.empty() ? std::string() : Door.DoorTitle + " ";
+  const std::string message = title + "needs a terminal of at least 80x25; this one is " +
+                              std::to_string(columns) + "x" + std::to_string(rows);
+  if (Door.LocalMode == 1) {
+    Console().Bell();
+    PrintLine(message);
+    EndProgram();
+  }
+  if (Door.ScreenOn == -1) LocalDisplayToggle();
+  Console().SetColor(15, 0);
+  PrintLine(message);
+  Console().SetColor(7, 0);
+  PrintLine("The call goes on with the local display off.");
+}
+
 void OpenCallerLine() {
   if (OpenComm(Door.ComPort, Door.IrqNumber, 8, 0, 0, 3) != 0) CallerLineUnavailable();
   BindCarrierEvent(CarrierLost);
@@ -281,6 +303,7 @@ void StartDoor() {
     Door.LocalMode = Door.BaudRate == "LOCAL" ? 1 : 0;
   }
 
+  CheckLocalScreenSize();
   if (Door.LocalMode == 0) OpenCallerLine();
   ClearScreen(0);
 }

@@ -15,6 +15,8 @@ class LocalConsole {
   LocalConsole(int outFd = -1, bool utf8 = true);
 
   bool Present() const { return outFd_ >= 0 || capture_ != nullptr; }
+  // The terminal's size in character cells; false when there is no terminal or it does not say.
+  bool Size(int& columns, int& rows) const;
   // Tests: every byte the console would send goes into the text instead.
   void CaptureOutput(std::string* sink) { capture_ = sink; }
 

@@ -13,6 +13,8 @@
 #include "tests/support/drop_file_samples.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
+#include "tests/support/socket_caller.h"
+#include "tests/support/time_of_day.h"
 
 namespace gatepost::testing {
 namespace {
@@ -178,6 +180,53 @@ TEST(Startup, TheScreensAreFoundWhereverTheBoardStartsTheDoor) {
     EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM) << c.what;
   }
   EXPECT_EQ(empty.Read("GATEPOST.ERR"), "");
+}
+
+// A console of 80x24, the usual default, would put the status bar over the text: the sysop is
+// told the size the door needs. A local call ends there; a remote call goes on for the caller
+// with the local display off.
+TEST(Startup, ASmallConsoleIsToldTheSizeItNeeds) {
+  TempFolder folder(true);
+  const std::string now = HoursMinutes(MinuteOfDayNow());
+  folder.Write("DOOR.SYS", JoinCrLf(WithLines(DoorSysSample(), {{44, now}})));
+  folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\r\nReef Board\r\nSam\r\nDiver\r\n");
+  struct Case {
+    unsigned short columns, rows;
+    bool remote;
+  } cases[] = {{80, 24, false}, {79, 25, false}, {60, 20, true}};
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    const std::string message = "needs a terminal of at least 80x25; this one is " + size;
+    SocketCaller caller;
+    ProgramOptions options{.args = {"LOCAL"},
+                           .folder = folder.path(),
+                           .env = {},
+                           .callerOnTerminal = false,
+                           .columns = c.columns,
+                           .rows = c.rows};
+    if (c.remote) options.args = {"LAGOON.CFG", "SOCKET:" + std::to_string(caller.DoorEnd())};
+    PtyProgram door(options);
+    caller.LetGoOfDoorEnd();
+    if (!c.remote) {
+      EXPECT_EQ(door.WaitExit(kWaitMs), 0) << size;
+      auto screen = ScreenBeforeRestore(door);
+      EXPECT_EQ(screen->Row(1), "LAGOON QUIZ " + message) << screen->Dump();
+      EXPECT_FALSE(screen->Contains("A trivia voyage")) << size;
+      ExpectTerminalPutBack(door);
+      continue;
+    }
+    ASSERT_TRUE(caller.WaitFor(door, "The Choice is Yours", kWaitMs)) << caller.screen().Dump();
+    door.Pump(200);
+    EXPECT_EQ(door.screen().Row(1), "LAGOON QUIZ " + message) << door.screen().Dump();
+    EXPECT_EQ(door.screen().Row(2), "The call goes on with the local display off.");
+    EXPECT_FALSE(door.screen().Contains("M A I N")) << door.screen().Dump();
+    EXPECT_FALSE(door.screen().Contains("JOHN DOE")) << "no status bar";
+    caller.Send("q");
+    EXPECT_TRUE(caller.WaitClosed(door, 20000));
+    EXPECT_EQ(door.WaitExit(kWaitMs), 0);
+    ExpectTerminalPutBack(door);
+  }
+  EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
 }
 
 }  // namespace
