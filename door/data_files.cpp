@@ -1,9 +1,9 @@
-#include "door/data_files.h"
+#include <gatepost/data_files.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "door/lowlevel/file_exists.h"
+#include <gatepost/file_exists.h>
 
 namespace gatepost {
 

@@ -1,6 +1,6 @@
 #include "dropfiles/line_table.h"
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
 
 namespace gatepost {
 

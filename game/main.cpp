@@ -1,6 +1,7 @@
-#include "door/data_files.h"
-#include "door/program.h"
-#include "game/run_game.h"
+#include <gatepost/data_files.h>
+#include <gatepost/program.h>
+
+#include "run_game.h"
 
 int main(int argc, char** argv) {
   // The screens and the questions are found where the door was installed, wherever the board

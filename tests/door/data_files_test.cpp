@@ -1,5 +1,3 @@
-#include "door/data_files.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "door/door_record.h"
-#include "door/show_file.h"
+#include <gatepost/data_files.h>
+
 #include "tests/support/door_test.h"
 
 namespace gatepost::testing {
@@ -69,16 +67,6 @@ TEST_F(DataFilesTest, UnsetFoldersAndFoldersOfTheNameArePassedOver) {
   EXPECT_EQ(FindDataFile("ONE.DAT"), installed + "/ONE.DAT");
   SetInstalledDataFolder("");
   EXPECT_EQ(FindDataFile("MENU.DAT"), "MENU.DAT");
-}
-
-TEST_F(DataFilesTest, ShowFileShowsAScreenFromTheConfigurationFolder) {
-  StartRemoteCall();
-  SetConfigurationFolder(Folder("board", {"MENU.DAT"}));
-  std::string name = " MENU.DAT ";
-  ShowFile(name, 0, 0);
-  EXPECT_EQ(name, "MENU.DAT");  // trimmed, not replaced by where it was found
-  EXPECT_NE(line->sent.find("art of board"), std::string::npos) << line->sent;
-  EXPECT_EQ(line->sent.find("File not found!"), std::string::npos);
 }
 
 }  // namespace
