@@ -9,8 +9,9 @@
 
 namespace gatepost {
 
-// The folder the door's files were installed in (e.g. /usr/share/lagoon); the program sets it
-// before start-up. Empty: none.
+// The folder the door's files were installed in; the program sets it before start-up. A
+// relative folder is taken from the program's own folder (../share/lagoon beside bin/lagoon),
+// so that an installation moved to another prefix still finds its files. Empty: none.
 void SetInstalledDataFolder(const std::string& folder);
 // The folder of the configuration file; start-up sets it from the configuration path. Empty:
 // none (a local call without a configuration).

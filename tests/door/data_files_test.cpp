@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -67,6 +68,23 @@ TEST_F(DataFilesTest, UnsetFoldersAndFoldersOfTheNameArePassedOver) {
   EXPECT_EQ(FindDataFile("ONE.DAT"), installed + "/ONE.DAT");
   SetInstalledDataFolder("");
   EXPECT_EQ(FindDataFile("MENU.DAT"), "MENU.DAT");
+}
+
+// An installation moved to another prefix: bin/lagoon finds ../share/lagoon beside it.
+TEST_F(DataFilesTest, ARelativeInstalledFolderIsTakenFromTheProgramsFolder) {
+  const std::string installed = Folder("installed", {"MENU.DAT"});
+  char program[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", program, sizeof program - 1), 0);
+  std::string programFolder = program;
+  programFolder.resize(programFolder.rfind('/') + 1);
+  std::string upToRoot;
+  for (std::size_t slash = 1; slash + 1 < programFolder.size(); ++slash) {
+    if (programFolder[slash] == '/') upToRoot += "../";
+  }
+  upToRoot += "../";
+  const std::string relative = upToRoot + installed.substr(1);
+  SetInstalledDataFolder(relative);
+  EXPECT_EQ(FindDataFile("MENU.DAT"), programFolder + relative + "/MENU.DAT");
 }
 
 }  // namespace
