@@ -7,7 +7,10 @@
 #include "door/show_file.h"
 #include "door/text.h"
 #include "game/closing_screen.h"
+#include "game/load_questions.h"
 #include "game/question_sets.h"
+#include "game/score_board.h"
+#include "game/scores_file.h"
 #include "io/display.h"
 #include "io/get_input.h"
 #include "io/screen_control.h"
@@ -48,6 +51,8 @@ void MenuPass() {
     PlayQuestionSet(choice[0] - '0');
   } else if (choice == "H") {
     ShowHelp();
+  } else if (choice == "S") {
+    ShowTopScores();
   } else if (choice == "Q") {
     QuitGame();
   } else {
@@ -61,6 +66,7 @@ void MenuPass() {
 
 void StartGame() {
   gatepost::Guarded(TrapGroup::Game, [] {
+    LoadQuestions();
     gatepost::ClearScreen(0);
     gatepost::ShowFile("RESOURCE.DAT", 0, 0);
     gatepost::Delay(2);
@@ -82,6 +88,15 @@ void ShowHelp() {
     gatepost::ShowFile("H.DAT", 0, 0);
     gatepost::Delay(1);
     gatepost::ShowFile("HELP.DAT", 1, 0);
+  });
+}
+
+void ShowTopScores() {
+  gatepost::Guarded(TrapGroup::Game, [] {
+    gatepost::ClearScreen(0);
+    DrawScoreBoard(ScoreBoard(ReadScores()));
+    gatepost::PressEnter();
+    gatepost::ClearScreen(0);
   });
 }
 
