@@ -241,7 +241,8 @@ void TakeIntoQuestion(Draft& draft, const Entry& entry) {
 class Reader {
  public:
   std::vector<QuestionSet> Read(std::string_view bytes) {
-    const auto lines = gatepost::SplitLines(std::string(bytes));
+    // The text ends at a DOS end-of-file mark, as DOS editors leave one.
+    const auto lines = gatepost::SplitLines(std::string(bytes.substr(0, bytes.find('\x1a'))));
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int line = static_cast<int>(i) + 1;
       CheckPrintable(line, lines[i]);
