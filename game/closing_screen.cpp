@@ -1,10 +1,10 @@
-#include "game/closing_screen.h"
+#include "closing_screen.h"
 
 #include <string>
 
-#include "door/door_record.h"
-#include "door/text.h"
-#include "io/display.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/text.h>
 
 namespace lagoon {
 

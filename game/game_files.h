@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lagoon {
 
@@ -10,6 +11,10 @@ inline constexpr const char* kQuestionFileName = "QUESTIONS.TXT";
 inline constexpr const char* kScoresFileName = "LAGOON.SCO";
 inline constexpr const char* kAnsiBulletinName = "LAGOON.ANS";
 inline constexpr const char* kPlainBulletinName = "LAGOON.ASC";
+
+// The door's arguments, as main got them (after the program's name): the configuration file's
+// folder is the data folder's fallback.
+void NoteCommandLine(const std::vector<std::string>& args);
 
 // The path QUESTIONS.TXT is read from.
 std::string QuestionFilePath();

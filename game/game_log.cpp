@@ -1,16 +1,17 @@
-#include "game/game_log.h"
+#include "game_log.h"
 
-#include "door/error_trap.h"
-#include "door/files.h"
-#include "door/lowlevel/clock.h"
-#include "door/runtime_error.h"
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/time_of_day.h>
+
+#include "plain_files.h"
 
 namespace lagoon {
 
 void LogGameFault(int number, const std::string& cause) {
   using namespace gatepost;
   try {
-    AppendToFile(kErrorLogName,
+    AppendLocked(kErrorLogName,
                  ErrorTrapLogLine(number, 0, DateText(), TimeText()) + "  " + cause + "\r\n");
   } catch (const RuntimeError&) {
     // Nothing more can be done about a log that cannot be written.

@@ -1,18 +1,20 @@
-#include "game/load_questions.h"
+#include "load_questions.h"
 
 #include <string>
 
-#include "door/door_exit.h"
-#include "door/error_trap.h"
-#include "door/files.h"
-#include "door/lowlevel/delay.h"
-#include "door/lowlevel/local_console.h"
-#include "door/runtime_error.h"
-#include "game/game_files.h"
-#include "game/game_log.h"
-#include "game/question_file.h"
-#include "game/question_sets.h"
-#include "io/display.h"
+#include <gatepost/delay.h>
+#include <gatepost/display.h>
+#include <gatepost/door_exit.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
+#include "game_files.h"
+#include "game_log.h"
+#include "plain_files.h"
+#include "question_file.h"
+#include "question_sets.h"
 
 namespace lagoon {
 
@@ -21,17 +23,14 @@ namespace {
 // The run-time error a wrong line of the file is logged as.
 constexpr int kSyntaxError = 2;
 
+// The cause goes to both screens: the sysop reads it at the console, and a caller who tells
+// the sysop can say what it was.
 [[noreturn]] void EndForBrokenFile(int number, const std::string& cause) {
-  gatepost::LocalConsole& console = gatepost::Console();
-  console.SetColor(12, 0);
-  console.Bell();
-  console.NewLine();
-  console.Write(cause);
-  console.NewLine();
-  console.SetColor(15, 0);
   LogGameFault(number, cause);
   gatepost::Display("LAGOON QUIZ cannot start today: its questions need the sysop's care.", 12, 0,
-                    0, 0, 12, 0, 1, 1);
+                    0, 1, 10, 0, 0, 1);
+  gatepost::Door.RawText = 1;
+  gatepost::Display(gatepost::Left(cause, 80), 15, 0, 0, 0, 12, 0, 1, 1);
   gatepost::Delay(3);
   gatepost::DoorExit("Y");
 }
@@ -41,7 +40,7 @@ constexpr int kSyntaxError = 2;
 void LoadQuestions() {
   std::string bytes;
   try {
-    bytes = gatepost::ReadWholeFile(QuestionFilePath());
+    bytes = ReadWholeFile(QuestionFilePath());
   } catch (const gatepost::RuntimeError& error) {
     if (error.Number == gatepost::kFileNotFound) {
       UseQuestionSets(BuiltInQuestionSets());

@@ -1,13 +1,13 @@
-#include "game/question_file.h"
+#include "question_file.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
 #include <utility>
 
-#include "door/files.h"
-#include "door/text.h"
-#include "io/display.h"
+#include <gatepost/display.h>
+#include <gatepost/text.h>
 
 namespace lagoon {
 
@@ -23,6 +23,21 @@ constexpr int kLastColumn = 80;
 constexpr int kLastRow = 23;
 constexpr std::string_view kMarkers = "~`@^|{}";
 constexpr std::string_view kOptionLetters = "ABCD";
+
+// A line ends at LF, a CR before it is dropped; the text ends at a DOS end-of-file mark, as
+// DOS editors leave one.
+std::vector<std::string> Lines(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  }
+  return lines;
+}
 
 [[noreturn]] void Fault(int line, std::string what) {
   throw QuestionFileFault{line, std::move(what)};
@@ -241,8 +256,7 @@ void TakeIntoQuestion(Draft& draft, const Entry& entry) {
 class Reader {
  public:
   std::vector<QuestionSet> Read(std::string_view bytes) {
-    // The text ends at a DOS end-of-file mark, as DOS editors leave one.
-    const auto lines = gatepost::SplitLines(std::string(bytes.substr(0, bytes.find('\x1a'))));
+    const auto lines = Lines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int line = static_cast<int>(i) + 1;
       CheckPrintable(line, lines[i]);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/question_sets.h"
+#include "question_sets.h"
 
 namespace lagoon {
 

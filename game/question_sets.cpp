@@ -1,19 +1,19 @@
-#include "game/question_sets.h"
+#include "question_sets.h"
 
 #include <cctype>
 #include <optional>
 #include <utility>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/lowlevel/delay.h"
-#include "door/show_file.h"
-#include "game/question_file.h"
-#include "game/scores_file.h"
-#include "game/type_ahead.h"
-#include "io/display.h"
-#include "io/get_input.h"
-#include "io/screen_control.h"
+#include <gatepost/delay.h>
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/get_input.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/show_file.h>
+
+#include "question_file.h"
+#include "scores_file.h"
 
 namespace lagoon {
 
@@ -46,7 +46,7 @@ void ShowScore(const QuestionSet& set, int right) {
   gatepost::Delay(kScorePause);
   gatepost::ClearScreen(0);
   // Keys typed while the score stood would otherwise choose at the menu.
-  DropTypeAhead();
+  gatepost::DropTypeAhead();
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ bool AskQuestion(const Question& question) {
   bool right = false;
   gatepost::Guarded(gatepost::TrapGroup::Game, [&] {
     // Keys typed during the last verdict are not answers to this question.
-    DropTypeAhead();
+    gatepost::DropTypeAhead();
     Display(question.Text, 15, 0, 0, 0, 9, 0, 0, 1);
     for (std::size_t i = 0; i < question.Options.size(); ++i) {
       Display(question.Options[i], 15, 0, 0, 0, 11 + static_cast<int>(i), question.OptionColumn);

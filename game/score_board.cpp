@@ -1,12 +1,12 @@
-#include "game/score_board.h"
+#include "score_board.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "door/door_record.h"
-#include "door/text.h"
-#include "io/display.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/text.h>
 
 namespace lagoon {
 

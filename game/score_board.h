@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scores.h"
+#include "scores.h"
 
 namespace lagoon {
 

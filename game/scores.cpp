@@ -1,8 +1,8 @@
-#include "game/scores.h"
+#include "scores.h"
 
 #include <algorithm>
 
-#include "door/text.h"
+#include <gatepost/text.h>
 
 namespace lagoon {
 

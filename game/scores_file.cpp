@@ -1,22 +1,20 @@
-#include "game/scores_file.h"
+#include "scores_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
+#include <utility>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/files.h"
-#include "door/lowlevel/clock.h"
-#include "door/runtime_error.h"
-#include "door/text.h"
-#include "game/game_files.h"
-#include "game/game_log.h"
-#include "game/score_board.h"
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/time_of_day.h>
+
+#include "game_files.h"
+#include "game_log.h"
+#include "plain_files.h"
+#include "score_board.h"
 
 namespace lagoon {
 
@@ -24,71 +22,11 @@ namespace {
 
 using gatepost::RuntimeError;
 
-[[noreturn]] void RaiseErrno(int error) {
-  gatepost::RaiseError(gatepost::ErrorNumberFromErrno(error));
-}
-
-// The scores file, open and locked until the object goes.
-class LockedFile {
- public:
-  LockedFile(const std::string& path, int flags, int lock) {
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd_ < 0) RaiseErrno(errno);
-    while (::flock(fd_, lock) != 0) {
-      if (errno != EINTR) Fail(errno);
-    }
-  }
-  ~LockedFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  LockedFile(const LockedFile&) = delete;
-  LockedFile& operator=(const LockedFile&) = delete;
-
-  std::string ReadAll() {
-    std::string bytes;
-    char buffer[8192];
-    for (;;) {
-      const ssize_t count = ::pread(fd_, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
-      if (count == 0) return bytes;
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) Fail(errno);
-      bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-  }
-
-  // All or nothing: a failed write leaves the file at its old length.
-  void Append(const std::string& bytes) {
-    struct stat before {};
-    if (::fstat(fd_, &before) != 0) Fail(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t written = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) {
-        const int error = errno;
-        if (::ftruncate(fd_, before.st_size) != 0) Fail(errno);
-        Fail(error);
-      }
-      done += static_cast<std::size_t>(written);
-    }
-    ::fsync(fd_);
-  }
-
- private:
-  [[noreturn]] void Fail(int error) {
-    ::close(fd_);
-    fd_ = -1;
-    RaiseErrno(error);
-  }
-
-  int fd_ = -1;
-};
-
+// "1994-01-15 14:05:00" from "01-15-1994" and "14:05:00".
 std::string TimeStamp() {
-  const gatepost::LocalTime now = gatepost::TheClock().Now();
-  using gatepost::TwoDigits;
-  return std::to_string(now.Year) + "-" + TwoDigits(now.Month) + "-" + TwoDigits(now.Day) + " " +
-         TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + ":" + TwoDigits(now.Second);
+  const std::string date = gatepost::DateText();
+  return date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2) + " " +
+         gatepost::TimeText();
 }
 
 void Log(const RuntimeError& error, const std::string& path, const std::string& what) {
@@ -101,7 +39,7 @@ void WriteBulletins(const std::vector<ScoreRecord>& records) {
                                     std::pair{kPlainBulletinName, PlainBulletin(board)}}) {
     const std::string path = DataFilePath(name);
     try {
-      gatepost::WriteFileSafely(path, bytes);
+      ReplaceFile(path, bytes);
     } catch (const RuntimeError& error) {
       Log(error, path, "the bulletin cannot be written");
     }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/scores.h"
+#include "scores.h"
 
 namespace lagoon {
 

@@ -1,22 +1,25 @@
-#include "io/get_input.h"
+#include <gatepost/get_input.h>
 
 #include <poll.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "door/check_time.h"
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/comm.h>
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/local_backspace.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/status_line.h>
+#include <gatepost/sysop_keys.h>
+#include <gatepost/time_of_day.h>
+
 #include "door/lowlevel/clock.h"
-#include "door/lowlevel/local_backspace.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
-#include "door/serial/comm.h"
-#include "io/display.h"
-#include "io/screen_control.h"
-#include "io/status_line.h"
-#include "io/sysop_keys.h"
+#include "door/serial/comm_control.h"
+#include "door/session_hooks.h"
 
 namespace gatepost {
 
@@ -130,10 +133,10 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
     const std::int32_t now = SecondsNow();
     RefreshStatusClock(now);
 
-    if (Door.LocalMode == 0 && CarrierAbsent() == 1) CarrierLost();
+    if (Door.LocalMode == 0 && CarrierAbsent() == 1) RunCarrierLost();
 
     std::int32_t lastKey = Door.LastKeyTime;
-    CheckTime(lastKey);
+    RunTimeWatch(lastKey);
 
     std::string remote;
     int remoteCode = 0;
@@ -203,6 +206,11 @@ void SetKeyCode(const std::string& key) {
   unsigned low = key.size() > 0 ? static_cast<unsigned char>(key[0]) : 0U;
   unsigned high = key.size() > 1 ? static_cast<unsigned char>(key[1]) : 0U;
   Door.KeyCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+void DropTypeAhead() {
+  if (Door.LocalMode == 0) FlushInput();
+  Keyboard().DropTypedKeys();
 }
 
 void WaitForInputOrNextSecond() {

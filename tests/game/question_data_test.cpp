@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gatepost/display.h>
+
 #include "game/question_file.h"
 #include "game/question_sets.h"
-#include "io/display.h"
 
 namespace lagoon {
 namespace {

@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "door/door_record.h"
-#include "door/lowlevel/local_console.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+
 #include "game/load_questions.h"
 #include "game/question_sets.h"
-#include "io/display.h"
 #include "tests/game/game_fixture.h"
 
 namespace lagoon::testing {

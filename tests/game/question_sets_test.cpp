@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+
 #include "game/game_flow.h"
-#include "io/display.h"
 #include "tests/game/game_fixture.h"
 
 namespace lagoon::testing {

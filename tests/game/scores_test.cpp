@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "door/door_record.h"
+#include <gatepost/door_record.h>
+
+#include "game/game_files.h"
 #include "game/score_board.h"
 #include "game/scores_file.h"
 #include "tests/game/game_fixture.h"
@@ -141,6 +143,41 @@ TEST_F(GameTest, TwoDoorsAppendingAtOnceLoseNoRecordAndLeaveTheLastBulletin) {
   EXPECT_EQ(ReadFile("LAGOON.ANS").find(ReadFile("LAGOON.ASC")), std::string::npos)
       << "the ANSI bulletin is in colour";
   EXPECT_EQ(ReadFile("GATEPOST.ERR"), "");
+}
+
+struct DataFolderCase {
+  std::vector<std::string> args;  // after the program's name
+  const char* data;               // GATEPOST_DATA, null when not set
+  std::string expected;
+};
+
+// The scores and bulletins go where every node finds them: GATEPOST_DATA, else the folder of
+// the configuration file, else the current folder (a local start reads no configuration).
+TEST(DataFolder, IsNamedByTheEnvironmentElseByTheConfigurationFile) {
+  const DataFolderCase cases[] = {
+      {{"/home/bbs/doors/lagoon.cfg", "STDIO"}, nullptr, "/home/bbs/doors"},
+      {{"/home/bbs/doors/lagoon.cfg"}, "/var/lib/lagoon", "/var/lib/lagoon"},
+      {{"/home/bbs/doors/lagoon.cfg"}, "", "/home/bbs/doors"},
+      {{"lagoon.cfg", "SOCKET:5"}, nullptr, "."},
+      {{"/lagoon.cfg"}, nullptr, "/"},
+      {{"/home/bbs/doors/lagoon.cfg", "local"}, nullptr, "."},
+      {{"LOCAL"}, nullptr, "."},
+      {{"/usr/local/lagoon.cfg"}, nullptr, "/usr/local"},
+      {{}, nullptr, "."},
+  };
+  for (const DataFolderCase& c : cases) {
+    NoteCommandLine(c.args);
+    if (c.data != nullptr) {
+      ::setenv("GATEPOST_DATA", c.data, 1);
+    } else {
+      ::unsetenv("GATEPOST_DATA");
+    }
+    EXPECT_EQ(DataFolder(), c.expected) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(DataFilePath("LAGOON.SCO"),
+              c.expected == "/" ? "/LAGOON.SCO" : c.expected + "/LAGOON.SCO");
+  }
+  NoteCommandLine({});
+  ::unsetenv("GATEPOST_DATA");
 }
 
 TEST_F(GameTest, AFolderThatCannotBeWrittenCostsTheRecordNotTheCall) {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/door_record.h>
+
 #include "game/game_flow.h"
 #include "game/scores.h"
 #include "tests/game/game_fixture.h"
