@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <gatepost/data_files.h>
 #include <gatepost/door_record.h>
 #include <gatepost/error_trap.h>
 #include <gatepost/exit_code.h>
@@ -64,6 +65,7 @@ void ResetRun(Platform installed) {
   SetIdleWatch(nullptr);
   SetSessionHooks(SessionHooks{});
   ForgetConfigurationFile();
+  SetConfigurationFolder("");
 }
 
 }  // namespace gatepost

@@ -1,6 +1,7 @@
 #include "door/lowlevel/local_console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -268,6 +269,17 @@ void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr
 
 void LocalConsole::FillRow(int row, int attr) {
   WriteCells(row, 1, std::string(kColumns, ' '), attr);
+}
+
+bool LocalConsole::Size(int& columns, int& rows) const {
+  winsize size{};
+  if (outFd_ < 0 || ::ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
+      size.ws_row == 0) {
+    return false;
+  }
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
 }
 
 void LocalConsole::Start() {

@@ -16,6 +16,8 @@ class LocalConsole {
   virtual ~LocalConsole() = default;
 
   virtual bool Present() const { return outFd_ >= 0; }
+  // The terminal's size in character cells; false when there is no terminal or it does not say.
+  bool Size(int& columns, int& rows) const;
 
   // The console stream (the DOS console device): bytes as they are, ANSI interpreted.
   void Write(std::string_view bytes);

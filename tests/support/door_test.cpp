@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <gatepost/comm.h>
+#include <gatepost/data_files.h>
 #include <gatepost/delay.h>
 #include <gatepost/door_record.h>
 #include <gatepost/dos_version.h>
@@ -27,6 +28,7 @@ void DoorTest::SetUp() {
   ASSERT_EQ(::pipe(keyPipe_), 0);
   keyboard_ = LocalKeyboard(keyPipe_[0]);
   ResetRun(Platform{&clock, &localConsole_, &keyboard_, LendingOpener()});
+  SetInstalledDataFolder("");
   InstallSessionHooks();
   auto memory = std::make_unique<MemoryLine>();
   line = memory.get();
