@@ -1,5 +1,7 @@
 #include "dropfiles/text_rules.h"
 
+#include <cmath>
+
 #include "door/door_record.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/delay.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr std::size_t kShortestDropFile = 12;
 constexpr int kShortFilePauseSeconds = 3;
+
+unsigned long outOfRangeReads = 0;
 
 }  // namespace
 
@@ -40,11 +44,21 @@ void EndWhenShort(const TextFileReader& file, ShortFileReport report) {
 }
 
 std::int16_t Number16(std::string_view text) {
-  return ToInt16(NumericValue(text));
+  const double value = NumericValue(text);
+  const std::int16_t number = NearestInt16(value);
+  if (number != NearestInt32(value)) ++outOfRangeReads;
+  return number;
 }
 
 std::int32_t Number32(std::string_view text) {
-  return ToInt32(NumericValue(text));
+  const double value = NumericValue(text);
+  const std::int32_t number = NearestInt32(value);
+  if (std::nearbyint(value) != number) ++outOfRangeReads;
+  return number;
+}
+
+unsigned long OutOfRangeReads() {
+  return outOfRangeReads;
 }
 
 std::string NumberText(long value) {
