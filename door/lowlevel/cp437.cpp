@@ -1,5 +1,6 @@
 #include "door/lowlevel/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace gatepost {
@@ -21,6 +22,31 @@ constexpr std::array<std::string_view, 128> kHighGlyphs = {
   "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
   "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0"};
 // clang-format on
+
+// The character of one glyph of the table.
+char32_t CharacterOf(std::string_view utf8) {
+  auto lead = static_cast<unsigned char>(utf8[0]);
+  char32_t character = utf8.size() == 2 ? lead & 0x1Fu : lead & 0x0Fu;
+  for (std::size_t i = 1; i < utf8.size(); ++i)
+    character = character << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+  return character;
+}
+
+struct UpperHalfEntry {
+  char32_t character;
+  unsigned char byte;
+};
+
+// The upper half's characters in order, for a binary search.
+std::array<UpperHalfEntry, 128> SortedUpperHalf() {
+  std::array<UpperHalfEntry, 128> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    entries[i] = {CharacterOf(kHighGlyphs[i]), static_cast<unsigned char>(128 + i)};
+  std::sort(entries.begin(), entries.end(), [](const UpperHalfEntry& a, const UpperHalfEntry& b) {
+    return a.character < b.character;
+  });
+  return entries;
+}
 
 bool ConsoleActsOn(unsigned char byte) {
   return byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13 || byte == 27;
@@ -51,6 +77,29 @@ std::string Cp437StreamToUtf8(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string Cp437UpperHalfToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  std::size_t plainFrom = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 128) continue;
+    out.append(bytes.substr(plainFrom, i - plainFrom));
+    out.append(kHighGlyphs[byte - 128]);
+    plainFrom = i + 1;
+  }
+  out.append(bytes.substr(plainFrom));
+  return out;
+}
+
+int Cp437UpperHalfByteOf(char32_t character) {
+  static const std::array<UpperHalfEntry, 128> kSorted = SortedUpperHalf();
+  auto found = std::lower_bound(
+      kSorted.begin(), kSorted.end(), character,
+      [](const UpperHalfEntry& entry, char32_t wanted) { return entry.character < wanted; });
+  return found != kSorted.end() && found->character == character ? found->byte : -1;
 }
 
 std::string Cp437CellsToUtf8(std::string_view bytes) {
