@@ -88,6 +88,7 @@ void WriteDropFileBack() {
       break;
     case kChainTxt:
     case kGtUserBbs:
+    case kDoor32Sys:
       break;
     default:
       Console().Bell();

@@ -1,9 +1,8 @@
 #include "door/door_init.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "door/check_time.h"
@@ -22,6 +21,8 @@
 #include "door/runtime_error.h"
 #include "door/serial/comm.h"
 #include "door/text.h"
+#include "door/utf8_probe.h"
+#include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_files.h"
 #include "io/screen_control.h"
 
@@ -112,6 +113,7 @@ void SetLocalModeDefaults() {
 }
 
 [[noreturn]] void NoConfigurationPath() {
+  ReportUnseenFailure(kBadFileName, "No Configuration file has been specified!");
   LocalConsole& console = Console();
   console.ClearWholeScreen();
   console.Bell();
@@ -132,22 +134,44 @@ void ExpandPlaceholder(std::string& path, std::string& upperPath, std::string_vi
   upperPath.replace(at, placeholder.size(), value);
 }
 
+// The drop file as configuration line 1 names it: the path to open, and the upper-cased form
+// the recognition reads.
+struct DropFileName {
+  std::string path;
+  std::string upperPath;
+};
+
+DropFileName ConfiguredDropFile(const std::string& line) {
+  DropFileName name{Trim(line), ""};
+  name.upperPath = UpperCase(name.path);
+  ExpandPlaceholder(name.path, name.upperPath, "%PCBDRIVE%", Environment("PCBDRIVE"));
+  ExpandPlaceholder(name.path, name.upperPath, "%PCBDIR%", Environment("PCBDIR"));
+  return name;
+}
+
+// The board's own word for the node's drop file wins over configuration line 1, so that one
+// configuration serves every node.
+DropFileName DropFileOf(const std::string& configurationLine) {
+  std::optional<std::string> named = CommandWordValue("DROPFILE:");
+  if (named.has_value()) return {*named, UpperCase(*named)};
+  return ConfiguredDropFile(configurationLine);
+}
+
 // Lines 1 to 4. Returns the drop-file path in the upper-cased form the recognition reads.
 std::string ReadConfiguration(const std::string& configurationPath) {
   configuration = std::make_unique<TextFileReader>(configurationPath);
-  std::string path = Trim(configuration->ReadLine());
-  std::string upperPath = UpperCase(path);
-  ExpandPlaceholder(path, upperPath, "%PCBDRIVE%", Environment("PCBDRIVE"));
-  ExpandPlaceholder(path, upperPath, "%PCBDIR%", Environment("PCBDIR"));
-  Door.DropFilePath = path;
+  const DropFileName dropFile = DropFileOf(configuration->ReadLine());
+  Door.DropFilePath = dropFile.path;
   Door.BbsName = Trim(configuration->ReadLine());
   Door.SysopFirstName = Trim(configuration->ReadLine());
   Door.SysopLastName = Trim(configuration->ReadLine());
   Door.SysopName = Door.SysopFirstName + " " + Door.SysopLastName;
-  return upperPath;
+  return dropFile.upperPath;
 }
 
 [[noreturn]] void UnknownDropFile() {
+  ReportUnseenFailure(kBadFileName,
+                      "Configuration error!  No drop file of a known kind: " + Door.DropFilePath);
   LocalConsole& console = Console();
   console.Bell();
   console.NewLine();
@@ -211,6 +235,9 @@ void ReadDropFile(const std::string& upperPath) {
     case kTriBbsSys:
       ReadTriBbs();
       break;
+    case kDoor32Sys:
+      ReadDoor32Sys();
+      break;
     default:
       UnknownDropFile();
   }
@@ -234,15 +261,9 @@ void FirstNameFallback() {
     PrintLine(message);
     console.SetColor(15, 0);
     PrintLine("  Aborting.......");
+    LogError(kDeviceUnavailable);
   } else {
-    std::string line = message + "\n";
-    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-    (void)ignored;
-  }
-  try {
-    AppendToFile(kErrorLogName, ErrorTrapLogLine(kDeviceUnavailable, 0, DateText(), TimeText()));
-  } catch (const RuntimeError&) {
-    // Nothing more can be done about a log that cannot be written; the door ends all the same.
+    ReportUnseenFailure(kDeviceUnavailable, message);
   }
   SetExitCode(0);
   EndProgram();
@@ -301,7 +322,25 @@ int RecogniseDropFile(const std::string& upperCasedPath) {
   if (EndsWith(path, "USERINFO.DAT")) return kUserInfoDat;
   if (EndsWith(path, "GTUSER.BBS")) return kGtUserBbs;
   if (EndsWith(path, "TRIBBS.SYS")) return kTriBbsSys;
+  if (EndsWith(path, "DOOR32.SYS")) return kDoor32Sys;
   return 0;
+}
+
+bool CallerOnStandardStreams() {
+  const LineChoice& choice = CurrentLineChoice();
+  const std::vector<std::string>& args = CommandArgs();
+  if (choice.named || CommandTailHasLocal() || args.empty()) {
+    return choice.kind == LineChoice::Kind::Stdio;
+  }
+  try {
+    TextFileReader configurationFile(Trim(args[0]));
+    const DropFileName dropFile = DropFileOf(configurationFile.ReadLine());
+    if (RecogniseDropFile(dropFile.upperPath) != kDoor32Sys) return false;
+    std::optional<Door32Line> line = PeekDoor32Line(dropFile.path);
+    return line.has_value() && line->route == Door32Line::Route::Stdio;
+  } catch (const RuntimeError&) {
+    return false;  // the start-up reports it
+  }
 }
 
 void DoorInit() {
@@ -322,13 +361,15 @@ void DetectAnsi() {
     WriteString(" ");
     WriteString("\x1b[6n");
     Delay(2);
-    while (CharsWaiting() != 0) {
+    bool answered = false;
+    while (!answered && CharsWaiting() != 0) {
       if (ReadChar() == '[') {
         Door.AnsiMode = -1;
         FlushInput();
-        return;
+        answered = true;
       }
     }
+    ChooseCallerCharset(answered);
   });
 }
 

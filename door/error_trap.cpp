@@ -1,5 +1,7 @@
 #include "door/error_trap.h"
 
+#include <unistd.h>
+
 #include <map>
 
 #include "door/files.h"
@@ -9,6 +11,7 @@
 #include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/make_attr.h"
+#include "door/serial/comm.h"
 #include "door/text.h"
 
 namespace gatepost {
@@ -64,6 +67,24 @@ int PendingErrorLine() {
 void SetPendingError(int number, int line) {
   pendingNumber = number;
   pendingLine = line;
+}
+
+void LogError(int number) {
+  try {
+    AppendToFile(kErrorLogName, ErrorTrapLogLine(number, 0, DateText(), TimeText()));
+  } catch (const RuntimeError&) {
+    // Nothing more can be done about a log that cannot be written; the door ends all the same.
+  }
+}
+
+void ReportUnseenFailure(int number, const std::string& reason) {
+  if (Console().Present()) return;
+  if (CurrentLineChoice().kind != LineChoice::Kind::Stdio) {
+    const std::string line = reason + "\n";
+    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    (void)ignored;
+  }
+  LogError(number);
 }
 
 void ErrorTrap(int& number, int& line) {

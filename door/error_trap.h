@@ -30,6 +30,15 @@ std::string DoorExitLogLine(int number, int line, const std::string& date, const
 // The log file, in the current folder.
 inline constexpr const char* kErrorLogName = "GATEPOST.ERR";
 
+// Appends the error's line to GATEPOST.ERR; a log that cannot be written is let be.
+void LogError(int number);
+
+// A start-up failure that ends the run outside the trap (the message is the local screen's
+// alone). When there is no local screen to show it, as under a board that gives the door no
+// terminal, the sysop still finds the reason on standard error (unless the caller is there)
+// and the error's line in GATEPOST.ERR.
+void ReportUnseenFailure(int number, const std::string& reason);
+
 // Shows the message, logs the error and ends the program with exit code 0.
 [[noreturn]] void ErrorTrap(int& number, int& line);
 [[noreturn]] void RunGroupTrap(TrapGroup group, const RuntimeError& error);

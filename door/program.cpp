@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door/command_line.h"
+#include "door/door_init.h"
 #include "door/error_trap.h"
 #include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
@@ -59,14 +60,13 @@ void InstallSignals() {
 int RunDoor(int argc, char** argv, void (*entry)()) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   SetCommandLine(args);
-  LineChoice choice = ParseLineWords(args);
-  SetLineChoice(choice);
+  SetLineChoice(ParseLineWords(args));
   InstallSignals();
 
   static LocalConsole console;
   static LocalKeyboard keyboard;
   // With the caller on standard input/output the process's terminal is the caller's.
-  if (choice.kind != LineChoice::Kind::Stdio) OpenLocalTerminal(console, keyboard);
+  if (!CallerOnStandardStreams()) OpenLocalTerminal(console, keyboard);
   SetConsole(&console);
   SetKeyboard(&keyboard);
 

@@ -14,6 +14,7 @@ enum DropFileKind : int {
   kUserInfoDat = 8,
   kGtUserBbs = 9,
   kTriBbsSys = 10,
+  kDoor32Sys = 11,
 };
 
 void ReadPcboardSys();
@@ -35,5 +36,7 @@ void WriteUserInfo();
 void ReadGtUser();
 void ReadTriBbs();
 void WriteTriBbs();
+// DOOR32.SYS has no writer: the board reads nothing back.
+void ReadDoor32Sys();
 
 }  // namespace gatepost

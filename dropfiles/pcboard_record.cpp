@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "door/door_record.h"
+#include "door/error_trap.h"
 #include "door/files.h"
 #include "door/lowlevel/delay.h"
 #include "door/lowlevel/exit_code.h"
@@ -29,6 +30,7 @@ bool LoadPcbSysRecord(const std::string& path) {
 }
 
 void EndOnShortPcbSys(const std::string& message, int pauseSeconds) {
+  ReportUnseenFailure(kInputPastEnd, message);
   Console().Bell();
   Console().Write(message);
   Console().NewLine();
@@ -40,7 +42,10 @@ void TakePcbSysFields(bool pcboardSysKind) {
   const auto& record = Door.PcbSysRecord;
   Door.BaudRate = UpperCase(Trim(GetText(record, 18, 5)));
   Door.DteRate = Trim(GetText(record, 13, 5));
-  if (Door.BaudRate.empty()) EndProgram();
+  if (Door.BaudRate.empty()) {
+    ReportUnseenFailure(kBadRecordNumber, "PCBOARD.SYS names no connect rate");
+    EndProgram();
+  }
 
   Door.ScreenOn = GetFlag(record, 0);
   Door.PrinterOn = GetFlag(record, 2);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "door/door_record.h"
+#include "door/error_trap.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/delay.h"
 #include "door/lowlevel/exit_code.h"
@@ -34,6 +35,7 @@ std::vector<std::string> TakeLines(TextFileReader& file, std::size_t count, Trim
 
 void EndWhenShort(const TextFileReader& file, ShortFileReport report) {
   if (file.ByteSize() >= kShortestDropFile) return;
+  ReportUnseenFailure(kInputPastEnd, "Error reading " + Door.DropFilePath);
   LocalConsole& console = Console();
   console.Bell();
   if (report != ShortFileReport::Plain) console.SetColor(12, 0);
