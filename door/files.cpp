@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "door/runtime_error.h"
-#include "door/text.h"
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
 
 namespace gatepost {
 

@@ -1,11 +1,11 @@
-#include "door/text.h"
+#include <gatepost/text.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
 
 namespace gatepost {
 

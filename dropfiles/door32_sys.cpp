@@ -6,13 +6,14 @@
 #include <climits>
 #include <vector>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
-#include "door/runtime_error.h"
-#include "door/serial/comm.h"
-#include "door/text.h"
-#include "dropfiles/drop_files.h"
+#include "door/serial/comm_control.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/delay.h>
+#include <gatepost/door_record.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
 #include "door/lowlevel/clock.h"
-#include "door/lowlevel/delay.h"
-#include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
-#include "door/text.h"
+#include "door/unseen_failure.h"
 #include "dropfiles/write_back.h"
 
 namespace gatepost {

@@ -1,12 +1,14 @@
-#include "door/serial/comm.h"
+#include <gatepost/comm.h>
 
 #include <algorithm>
 #include <csignal>
 #include <utility>
 
+#include <gatepost/text.h>
+
 #include "door/serial/caller_line.h"
+#include "door/serial/comm_control.h"
 #include "door/serial/line_kinds.h"
-#include "door/text.h"
 
 namespace gatepost {
 

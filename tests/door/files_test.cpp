@@ -1,14 +1,15 @@
-#include "door/files.h"
-
 #include <dirent.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
+
+#include "door/files.h"
 #include "tests/support/door_test.h"
 
 namespace gatepost::testing {

@@ -1,10 +1,9 @@
-#include "door/text.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
 
 namespace gatepost {
 namespace {

@@ -1,17 +1,20 @@
 // A caller whose terminal speaks UTF-8: the door's PC characters reach it as their UTF-8
 // glyphs, controls untouched, and what it types arrives as PC characters however the bytes
 // are split, over telnet too, and after the line is opened again.
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include <gatepost/comm.h>
+
 #include "door/lowlevel/cp437.h"
-#include "door/serial/comm.h"
+#include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "door/serial/utf8_filter.h"
 #include "tests/support/read_until_quiet.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "door/serial/comm.h"
+#include "door/serial/comm_control.h"
 #include "dropfiles/door32_sys.h"
 #include "tests/dropfiles/text_drop_file_fixture.h"
 

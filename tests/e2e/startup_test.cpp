@@ -1,8 +1,9 @@
 // The door started at the console as a sysop would: without a configuration, with one that
 // names nothing, with a drop file it does not know, and in local mode. Each run must leave the
 // terminal as it found it.
-#include <gtest/gtest.h>
 #include <signal.h>
+
+#include <gtest/gtest.h>
 
 #include <ctime>
 #include <memory>
@@ -107,7 +108,8 @@ TEST(Startup, AnUnknownDropFileIsAConfigurationError) {
       screen->Contains("Configuration error!  You must specify the path to one of the following:"))
       << screen->Dump();
   EXPECT_TRUE(screen->Contains("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
-  EXPECT_TRUE(screen->Contains("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_TRUE(screen->Contains("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS or"));
+  EXPECT_TRUE(screen->Contains("DOOR32.SYS"));
   EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
   ExpectTerminalPutBack(door);
 }

@@ -1,0 +1,150 @@
+#include <gatepost/show_file.h>
+
+#include <cstdint>
+
+#include <gatepost/comm.h>
+#include <gatepost/delay.h>
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/file_exists.h>
+#include <gatepost/get_input.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/text.h>
+
+#include "door/files.h"
+#include "door/lowlevel/local_console.h"
+
+namespace gatepost {
+
+namespace {
+
+constexpr int kLinesPerPage = 21;
+constexpr int kPromptRow = 23;
+
+std::int16_t Clamped16(std::size_t value) {
+  return static_cast<std::int16_t>(value > 32767 ? 32767 : value);
+}
+
+// A file whose first three lines hold the text of the save-cursor sequence is an animation.
+bool IsAnimation(const std::string& path) {
+  TextFileReader reader(path);
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && reader.AtEnd()) break;
+    if (reader.ReadLine().find("[s") != std::string::npos) return true;
+  }
+  return false;
+}
+
+void SendAnimation(const std::string& path) {
+  TextFileReader reader(path);
+  std::string joined;
+  std::size_t count = 0;
+  while (!reader.AtEnd()) {
+    joined += reader.ReadLine();
+    ++count;
+  }
+  if (Door.ScreenOn == -1) Console().Write(joined + "\r\n");
+  if (Door.LocalMode == 0) WriteString(joined + '\0');
+  Door.CursorRow = Clamped16(count);
+}
+
+void SendPageLine(const std::string& text, int mode) {
+  if (mode == 2) {
+    Display(text, 15, 0, 0, 0, Door.CursorRow, Door.CursorCol);
+    return;
+  }
+  if (Door.ScreenOn == -1) {
+    Console().SetColor(15, 0);
+    Console().Write(text + "\r\n");
+  }
+  if (Door.LocalMode == 0) WriteString(text + '\0' + Door.CrLf);
+}
+
+void SendPages(const std::string& path, int mode) {
+  TextFileReader reader(path);
+  int counter = 1;
+  while (!reader.AtEnd()) {
+    SendPageLine(reader.ReadLine(), mode);
+    ++Door.CursorRow;
+    Door.CursorCol = 1;
+    if (++counter < kLinesPerPage + 1) continue;
+    PressEnterOrExit();
+    if (UpperCase(Door.InputText) == "E") return;
+    counter = 1;
+    ClearScreen(0);
+  }
+}
+
+void ShowTrimmed(const std::string& name, int pause, int mode) {
+  if (FileExists(name) == 0) {
+    NewLines(1);
+    Display("File not found!", 12, 0, 0, 1, 0, 0, 1, 1);
+    Delay(2);
+    return;
+  }
+  if (mode == 1) {
+    ClearScreen(0);
+  } else {
+    Display(std::string(), 15, 0, 0, 0, 1, 1);
+  }
+  if (IsAnimation(name)) {
+    SendAnimation(name);
+  } else {
+    SendPages(name, mode);
+  }
+  if (pause == 1) PressEnter();
+}
+
+// The prompt on row 23 and one key; in ANSI mode the prompt leaves no trace and the text goes
+// on where it stood. The place is taken before row 23 is cleared, which moves the cursor record
+// there; from row 23 itself the line is ended first and the text goes on at its start.
+void AskForKey(const std::string& ansiPrompt, const std::string& plainPrompt, bool plainMovesDown) {
+  if (Door.CursorRow == kPromptRow) NewLines(1);
+  const std::int16_t row = Door.CursorRow;
+  const std::int16_t col = Door.CursorCol;
+  if (row != kPromptRow) ClrEol(kPromptRow, 1, 0);
+  if (Door.AnsiMode == -1) {
+    Display(ansiPrompt, 12, 0, 0, 0, kPromptRow, 1, 0, 1);
+  } else {
+    if (plainMovesDown && row < kPromptRow) NewLines(1);
+    Display(plainPrompt, 15, 0, 0, 0, 0, 0, 1);
+  }
+  Door.SkipNewLine = 1;
+  GetInput(1, 0, 10, 0);
+  if (Door.AnsiMode == -1) {
+    ClrEol(kPromptRow, 1, 0);
+    Door.CursorRow = row;
+    Door.CursorCol = col;
+  }
+}
+
+}  // namespace
+
+void ShowFile(std::string& name, int pause, int mode) {
+  Guarded(TrapGroup::Core, [&] {
+    name = Trim(name);
+    ShowTrimmed(name, pause, mode);
+  });
+}
+
+void ShowFile(const std::string& name, int pause, int mode) {
+  std::string copy = name;
+  ShowFile(copy, pause, mode);
+}
+
+void PressEnter() {
+  Guarded(TrapGroup::Core, [] {
+    AskForKey(" Press <%}ENTER}> to Continue ", std::string(27, ' ') + "Press <ENTER> to Continue",
+              true);
+  });
+}
+
+void PressEnterOrExit() {
+  Guarded(TrapGroup::Core, [] {
+    AskForKey(" Press <%}ENTER}> to Continue or <%}E}> to Exit ",
+              std::string(20, ' ') + "Press <ENTER> to Continue or <E> to Exit", false);
+  });
+}
+
+}  // namespace gatepost
