@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace gatepost {
 
@@ -48,6 +50,21 @@ std::array<UpperHalfEntry, 128> SortedUpperHalf() {
   return entries;
 }
 
+// The upper half's glyphs, each stored as three bytes of which the first `length` count.
+struct PackedGlyph {
+  char bytes[3];
+  unsigned char length;
+};
+
+std::array<PackedGlyph, 128> PackedUpperHalf() {
+  std::array<PackedGlyph, 128> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    std::copy(kHighGlyphs[i].begin(), kHighGlyphs[i].end(), packed[i].bytes);
+    packed[i].length = static_cast<unsigned char>(kHighGlyphs[i].size());
+  }
+  return packed;
+}
+
 bool ConsoleActsOn(unsigned char byte) {
   return byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13 || byte == 27;
 }
@@ -80,18 +97,36 @@ std::string Cp437StreamToUtf8(std::string_view bytes) {
 }
 
 std::string Cp437UpperHalfToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 2);
-  std::size_t plainFrom = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 128) continue;
-    out.append(bytes.substr(plainFrom, i - plainFrom));
-    out.append(kHighGlyphs[byte - 128]);
-    plainFrom = i + 1;
-  }
-  out.append(bytes.substr(plainFrom));
+  std::string out(bytes.size() * kLongestUtf8Form, '\0');
+  out.resize(Cp437UpperHalfToUtf8(bytes, out.data()));
   return out;
+}
+
+std::size_t Cp437UpperHalfToUtf8(std::string_view bytes, char* out) {
+  static const std::array<PackedGlyph, 128> kPacked = PackedUpperHalf();
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  char* next = out;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    // Plain text goes eight bytes at a time.
+    std::uint64_t eight = 0;
+    if (end - at >= 8 && (std::memcpy(&eight, at, 8), (eight & kHighBits) == 0)) {
+      std::memcpy(next, at, 8);
+      next += 8;
+      at += 8;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(*at++);
+    if (byte < 128) {
+      *next++ = static_cast<char>(byte);
+    } else {
+      const PackedGlyph& glyph = kPacked[byte - 128];
+      std::memcpy(next, glyph.bytes, 3);  // a two-byte glyph's third is overwritten next
+      next += glyph.length;
+    }
+  }
+  return static_cast<std::size_t>(next - out);
 }
 
 int Cp437UpperHalfByteOf(char32_t character) {

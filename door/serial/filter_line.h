@@ -31,7 +31,9 @@ class FilterLine : public CallerLine {
   virtual void Decode(unsigned char byte, std::string& out) = 0;
   // Forgets a sequence half taken in.
   virtual void ResetDecoder() = 0;
-  virtual std::string Encode(std::string_view bytes) = 0;
+  // The door's bytes as the inner line must receive them: `bytes` themselves when nothing
+  // changes, else the filter's own copy, good until the next call.
+  virtual std::string_view Encode(std::string_view bytes) = 0;
 
  private:
   // Takes in the inner line's bytes until one for the door comes out or the line has no more;

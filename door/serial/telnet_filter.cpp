@@ -26,10 +26,15 @@ class TelnetLine : public FilterLine {
  protected:
   void Decode(unsigned char byte, std::string& out) override { decoder_.Feed(byte, out); }
   void ResetDecoder() override { decoder_.Reset(); }
-  std::string Encode(std::string_view bytes) override { return TelnetEscape(bytes); }
+  std::string_view Encode(std::string_view bytes) override {
+    if (bytes.find(static_cast<char>(kTelnetIac)) == std::string_view::npos) return bytes;
+    escaped_ = TelnetEscape(bytes);
+    return escaped_;
+  }
 
  private:
   TelnetDecoder decoder_;
+  std::string escaped_;
 };
 
 }  // namespace

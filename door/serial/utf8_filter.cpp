@@ -1,6 +1,8 @@
 #include "door/serial/utf8_filter.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "door/lowlevel/cp437.h"
 #include "door/serial/filter_line.h"
@@ -23,10 +25,20 @@ class Utf8Line : public FilterLine {
  protected:
   void Decode(unsigned char byte, std::string& out) override { decoder_.Feed(byte, out); }
   void ResetDecoder() override { decoder_.Reset(); }
-  std::string Encode(std::string_view bytes) override { return Cp437UpperHalfToUtf8(bytes); }
+  std::string_view Encode(std::string_view bytes) override {
+    const bool plain = std::none_of(bytes.begin(), bytes.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 128; });
+    if (plain) return bytes;
+    // The buffer only grows, so that a long call does not clear it again and again.
+    if (encoded_.size() < bytes.size() * kLongestUtf8Form) {
+      encoded_.resize(bytes.size() * kLongestUtf8Form);
+    }
+    return {encoded_.data(), Cp437UpperHalfToUtf8(bytes, encoded_.data())};
+  }
 
  private:
   Utf8Decoder decoder_;
+  std::vector<char> encoded_;
 };
 
 }  // namespace

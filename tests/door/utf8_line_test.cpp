@@ -40,6 +40,10 @@ TEST(Cp437UpperHalfToUtf8, GlyphsForTheUpperHalfWhileControlsStayControls) {
       {Bytes("\xff"), "\u00a0"},
       {Bytes("\x1b[1;33m\xc4\x07\r\n\x00\x08\x7f\x01\x1a"),
        Bytes("\x1b[1;33m─\x07\r\n\x00\x08\x7f\x01\x1a")},
+      {Bytes("0123456789\xdb"
+             "ABCDEFGH\xb0"
+             "abcdefgh"),
+       "0123456789█ABCDEFGH░abcdefgh"},
       {"", ""},
   };
   for (const Case& c : cases)
