@@ -21,16 +21,24 @@ constexpr long kReplyWaitMs = 2000;
 // A terminal counting from 1 (or from 0) that drew no glyph is left before this column.
 constexpr int kFirstColumnAfterGlyphs = 3;
 
+// More than a report takes; a caller typing meanwhile cannot make the door keep more, nor keep
+// it from looking at the time.
+constexpr std::size_t kKeptReply = 32;
+constexpr int kBytesPerLook = 64;
+
 // What the terminal sends until a whole report is in or the wait is over.
 std::string AwaitCursorReport() {
   std::string reply;
   const LocalTime start = TheClock().Now();
   for (;;) {
-    while (CharsWaiting() != 0)
+    for (int taken = 0; taken < kBytesPerLook && CharsWaiting() != 0; ++taken) {
       reply += static_cast<char>(ReadChar());
-    if (ReportedColumn(reply).has_value()) return reply;
+      if (reply.back() == 'R' && ReportedColumn(reply).has_value()) return reply;
+      if (reply.size() > kKeptReply) reply.erase(0, reply.size() - kKeptReply / 2);
+    }
     const long left = kReplyWaitMs - MillisecondsBetween(start, TheClock().Now());
     if (left <= 0) return reply;
+    if (CharsWaiting() != 0) continue;  // more is in already: no waiting
     pollfd line{CommPollFd(), POLLIN, 0};
     TheClock().Poll(&line, line.fd >= 0 ? 1 : 0, static_cast<int>(left < 1000 ? left : 1000));
   }

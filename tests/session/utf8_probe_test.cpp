@@ -41,11 +41,13 @@ class TerminalModel : public FakeClock {
     }
     std::string replies = screen.TakeReplies();
     if (kind_ != Terminal::Silent && !replies.empty()) {
+      replies = std::string(keysFirst, 'x') + replies;
       EXPECT_EQ(write(fd, replies.data(), replies.size()), static_cast<ssize_t>(replies.size()));
     }
   }
 
   int fd = -1;
+  std::size_t keysFirst = 0;  // keys the caller types just before each answer
   Screen screen;
   std::string received;
 
@@ -59,6 +61,7 @@ struct ProbeCase {
   CallerCharset word;  // UTF8 or CP437 in the tail, or neither
   bool utf8;           // the door speaks UTF-8 to the caller afterwards
   bool probed;         // the door asked with the probe character
+  std::size_t keysFirst = 0;
 };
 
 class Utf8ProbeTest : public DoorTest, public ::testing::WithParamInterface<ProbeCase> {
@@ -71,6 +74,7 @@ class Utf8ProbeTest : public DoorTest, public ::testing::WithParamInterface<Prob
     door_ = ends[0];
     caller_ = ends[1];
     terminal_.fd = caller_;
+    terminal_.keysFirst = GetParam().keysFirst;
     LineChoice socket{LineChoice::Kind::Socket, door_, false};
     socket.charset = GetParam().word;
     SetLineChoice(socket);
@@ -122,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProbeCase{"Utf8", Terminal::Utf8, CallerCharset::Ask, true, true},
         ProbeCase{"Cp437", Terminal::Cp437, CallerCharset::Ask, false, true},
+        ProbeCase{"Utf8TypingAhead", Terminal::Utf8, CallerCharset::Ask, true, true, 3000},
         ProbeCase{"Silent", Terminal::Silent, CallerCharset::Ask, false, false},
         ProbeCase{"Utf8ToldCp437", Terminal::Utf8, CallerCharset::Cp437, false, false},
         ProbeCase{"Cp437ToldUtf8", Terminal::Cp437, CallerCharset::Utf8, true, false}),
