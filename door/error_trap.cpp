@@ -54,6 +54,19 @@ std::string ErrorTrapLogLine(int number, int line, const std::string& date,
   return LogLine(number, line, " in Line", date, time);
 }
 
+std::string ErrorCauseLine(const std::string& cause) {
+  if (cause.empty()) return std::string();
+  // One line of the log whatever the cause holds: a drop-file line may carry control bytes or
+  // be as long as a hostile board cares to make it.
+  std::string shown;
+  for (char byte : cause.substr(0, kLongestCause)) {
+    const auto code = static_cast<unsigned char>(byte);
+    shown += code < 32 || code == 127 ? '?' : byte;
+  }
+  if (cause.size() > kLongestCause) shown += "...";
+  return "  " + shown + "\r\n";
+}
+
 std::string DoorExitLogLine(int number, int line, const std::string& date,
                             const std::string& time) {
   return LogLine(number, line, " AT LINE ", date, time);
@@ -71,25 +84,26 @@ void SetPendingError(int number, int line) {
   pendingLine = line;
 }
 
-void LogError(int number) {
+void LogError(int number, int line, const std::string& cause) {
   try {
-    AppendToFile(kErrorLogName, ErrorTrapLogLine(number, 0, DateText(), TimeText()));
+    AppendToFile(kErrorLogName,
+                 ErrorTrapLogLine(number, line, DateText(), TimeText()) + ErrorCauseLine(cause));
   } catch (const RuntimeError&) {
-    // Nothing more can be done about a log that cannot be written; the door ends all the same.
+    // The log cannot be written: the program ends all the same.
   }
 }
 
-void ReportUnseenFailure(int number, const std::string& reason) {
+void ReportUnseenFailure(int number, const std::string& reason, const std::string& cause) {
   if (Console().Present()) return;
   if (CurrentLineChoice().kind != LineChoice::Kind::Stdio) {
     const std::string line = reason + "\n";
     ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     (void)ignored;
   }
-  LogError(number);
+  LogError(number, 0, cause.empty() ? reason : cause);
 }
 
-void ErrorTrap(int& number, int& line) {
+void ErrorTrap(int& number, int& line, const std::string& cause) {
   SetPendingError(number, line);
   LocalConsole& console = Console();
   console.SetColor(28, 0);
@@ -99,13 +113,15 @@ void ErrorTrap(int& number, int& line) {
   console.SetColor(15, 0);
   console.Write("  Aborting.......");
   console.NewLine();
+  const std::string causeLine = ErrorCauseLine(cause);
+  if (!causeLine.empty()) {
+    console.SetColor(7, 0);
+    console.Write(causeLine.substr(0, causeLine.size() - 2));
+    console.NewLine();
+  }
   PauseForLocalKey(2);
   console.Bell();
-  try {
-    AppendToFile(kErrorLogName, ErrorTrapLogLine(number, line, DateText(), TimeText()));
-  } catch (const RuntimeError&) {
-    // The log cannot be written: the program ends all the same.
-  }
+  LogError(number, line, cause);
   SetExitCode(0);
   EndProgram();
 }
@@ -119,7 +135,7 @@ void RunGroupTrap(TrapGroup group, const RuntimeError& error) {
     BigText("ERROR!", "", 8, 15, MakeAttr(12, 0));
     PauseForLocalKey(5);
   }
-  ErrorTrap(number, line);
+  ErrorTrap(number, line, error.Cause);
 }
 
 }  // namespace gatepost

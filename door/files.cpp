@@ -17,16 +17,6 @@ namespace gatepost {
 
 namespace {
 
-[[noreturn]] void RaiseErrno() {
-  RaiseError(ErrorNumberFromErrno(errno));
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -38,12 +28,12 @@ std::string NameOf(const std::string& path) {
   struct stat folder {};
   if (error == ENOENT &&
       (::stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
-    RaiseError(kPathNotFound);
+    RaiseError(kPathNotFound, FileCause(path, error));
   }
-  RaiseError(ErrorNumberFromErrno(error));
+  RaiseFileError(path, error);
 }
 
-void WriteAllOrRaise(int fd, const std::string& bytes) {
+void WriteAllOrRaise(int fd, const std::string& bytes, const std::string& path) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -51,14 +41,19 @@ void WriteAllOrRaise(int fd, const std::string& bytes) {
       if (errno == EINTR) continue;
       int error = errno;
       ::close(fd);
-      errno = error;
-      RaiseErrno();
+      RaiseFileError(path, error);
     }
     done += static_cast<std::size_t>(written);
   }
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string ResolvePath(const std::string& path) {
   struct stat info {};
@@ -93,7 +88,8 @@ std::string ReadWholeFile(const std::string& path) {
       if (errno == EINTR) continue;
       int error = errno;
       ::close(fd);
-      RaiseError(error == EISDIR ? kPathFileAccessError : ErrorNumberFromErrno(error));
+      RaiseError(error == EISDIR ? kPathFileAccessError : ErrorNumberFromErrno(error),
+                 FileCause(resolved, error));
     }
     if (count == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(count));
@@ -117,7 +113,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
-TextFileReader::TextFileReader(const std::string& path) {
+TextFileReader::TextFileReader(const std::string& path) : path_(path) {
   std::string bytes = ReadWholeFile(path);
   size_ = bytes.size();
   // A DOS end-of-file mark ends the text; what follows it (an art file's SAUCE record, say)
@@ -126,7 +122,11 @@ TextFileReader::TextFileReader(const std::string& path) {
 }
 
 std::string TextFileReader::ReadLine() {
-  if (AtEnd()) RaiseError(kInputPastEnd);
+  if (AtEnd()) {
+    RaiseError(kInputPastEnd,
+               path_ + (next_ == 0 ? ": the file is empty"
+                                   : ": the file ends after line " + std::to_string(next_)));
+  }
   return lines_[next_++];
 }
 
@@ -140,7 +140,7 @@ void WriteFileSafely(const std::string& given, const std::string& bytes) {
   mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
   ::fchmod(fd, mode);
   try {
-    WriteAllOrRaise(fd, bytes);
+    WriteAllOrRaise(fd, bytes, temp);
   } catch (const RuntimeError&) {
     ::unlink(temp.c_str());
     throw;
@@ -148,12 +148,12 @@ void WriteFileSafely(const std::string& given, const std::string& bytes) {
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(temp, error);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(path, error);
   }
   int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
@@ -180,7 +180,7 @@ void AppendToFile(const std::string& given, const std::string& bytes) {
       int error = errno;
       if (::ftruncate(fd, before.st_size) != 0) error = errno;
       ::close(fd);
-      RaiseError(ErrorNumberFromErrno(error));
+      RaiseFileError(path, error);
     }
     done += static_cast<std::size_t>(written);
   }

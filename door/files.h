@@ -8,11 +8,15 @@
 
 namespace gatepost {
 
+// The folder of a path: "." for a bare name, "/" for a name in the root folder.
+std::string FolderOf(const std::string& path);
+
 // The path to open: the name as given when it exists, else a file of the same folder whose
 // name matches case-blind, else the name as given.
 std::string ResolvePath(const std::string& path);
 
-// A whole file as bytes. Raises File not found, Permission denied, Path not found ...
+// A whole file as bytes. Raises File not found, Permission denied, Path not found ..., each
+// with the path and the system's reason as its cause.
 std::string ReadWholeFile(const std::string& path);
 
 // A text file read line by line. A line ends at LF; a CR right before it is dropped. A last
@@ -21,13 +25,14 @@ std::string ReadWholeFile(const std::string& path);
 class TextFileReader {
  public:
   explicit TextFileReader(const std::string& path);
-  // Raises Input Past End when no line is left.
+  // Raises Input Past End when no line is left, naming the file and the line it lacks.
   std::string ReadLine();
   bool AtEnd() const { return next_ >= lines_.size(); }
   std::size_t ByteSize() const { return size_; }
   std::size_t LineCount() const { return lines_.size(); }
 
  private:
+  std::string path_;
   std::vector<std::string> lines_;
   std::size_t next_ = 0;
   std::size_t size_ = 0;

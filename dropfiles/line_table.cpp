@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <gatepost/runtime_error.h>
+
 namespace gatepost {
 
 namespace {
@@ -22,7 +24,12 @@ void ReadLines(std::span<const DropLine> table, const std::vector<std::string>& 
     const std::string& line = lines.at(entry.Number - 1);
     if (entry.Rule.Read == nullptr || (entry.Rule.OnlyWhenGiven && line.empty())) continue;
     const unsigned long beyondRange = OutOfRangeReads();
-    entry.Rule.Read(line);
+    try {
+      entry.Rule.Read(line);
+    } catch (RuntimeError& error) {
+      if (error.Cause.empty()) error.Cause = DropLineCause(entry.Number, line);
+      throw;
+    }
     if (OutOfRangeReads() != beyondRange && entry.Rule.Write != nullptr) {
       keptLines[&entry] = {line, entry.Rule.Write()};
     }

@@ -1,7 +1,11 @@
+#include <gatepost/data_files.h>
 #include <gatepost/program.h>
 
 #include "run_game.h"
 
 int main(int argc, char** argv) {
+  // The screens and the questions are found where the door was installed, wherever the board
+  // starts it.
+  gatepost::SetInstalledDataFolder(LAGOON_DATA_FOLDER);
   return gatepost::RunDoor(argc, argv, lagoon::RunGame);
 }

@@ -13,10 +13,11 @@ class LocalConsole {
  public:
   // outFd -1: no terminal. utf8: translate CP437 bytes into UTF-8 glyphs.
   LocalConsole(int outFd = -1, bool utf8 = true);
+  virtual ~LocalConsole() = default;
 
-  bool Present() const { return outFd_ >= 0 || capture_ != nullptr; }
-  // Tests: every byte the console would send goes into the text instead.
-  void CaptureOutput(std::string* sink) { capture_ = sink; }
+  virtual bool Present() const { return outFd_ >= 0; }
+  // The terminal's size in character cells; false when there is no terminal or it does not say.
+  bool Size(int& columns, int& rows) const;
 
   // The console stream (the DOS console device): bytes as they are, ANSI interpreted.
   void Write(std::string_view bytes);
@@ -55,8 +56,11 @@ class LocalConsole {
   // The reset sequence that Finish sends, for use from a signal handler.
   static std::string_view FinishSequence();
 
+ protected:
+  // Every byte the console sends goes through here, to the terminal.
+  virtual void Send(std::string_view bytes);
+
  private:
-  void Emit(std::string_view bytes);
   void EmitWindowIfNeeded();
   void Track(std::string_view bytes);
   void TrackLineFeed();
@@ -64,7 +68,6 @@ class LocalConsole {
 
   int outFd_;
   bool utf8_;
-  std::string* capture_ = nullptr;
   int row_ = 1;
   int col_ = 1;
   bool pendingWrap_ = false;
@@ -78,9 +81,8 @@ class LocalConsole {
   std::string escape_;  // an escape sequence being tracked
 };
 
-// The console in use; one without a terminal until the program or a test installs another.
+// The platform's console (door/platform.h); one without a terminal unless another is installed.
 LocalConsole& Console();
-void SetConsole(LocalConsole* console);
 
 // The PC attribute byte of a colour pair (see MakeAttr).
 int AttributeOf(int fg, int bg);

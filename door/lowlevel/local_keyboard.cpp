@@ -10,9 +10,6 @@ namespace gatepost {
 
 namespace {
 
-LocalKeyboard noKeyboard;
-LocalKeyboard* currentKeyboard = &noKeyboard;
-
 // How long a lone Esc waits for the rest of a sequence.
 constexpr int kEscapeWaitMs = 50;
 
@@ -120,14 +117,6 @@ std::string LocalKeyboard::NextKey() {
     pending_.erase(0, length);
     if (!key.empty()) return key;
   }
-}
-
-LocalKeyboard& Keyboard() {
-  return *currentKeyboard;
-}
-
-void SetKeyboard(LocalKeyboard* keyboard) {
-  currentKeyboard = keyboard != nullptr ? keyboard : &noKeyboard;
 }
 
 }  // namespace gatepost

@@ -51,8 +51,8 @@ class LocalKeyboard {
   std::string pending_;
 };
 
+// The platform's keyboard (door/platform.h); none unless another is installed.
 LocalKeyboard& Keyboard();
-void SetKeyboard(LocalKeyboard* keyboard);
 
 // An extended key as NextKey returns it.
 std::string ExtendedKey(unsigned char scanCode);

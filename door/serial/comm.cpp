@@ -6,6 +6,7 @@
 
 #include <gatepost/text.h>
 
+#include "door/platform.h"
 #include "door/serial/caller_line.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/line_kinds.h"
@@ -14,13 +15,12 @@ namespace gatepost {
 
 namespace {
 
-// The line in use; while `lineOpen` is 0 the operations do nothing. A line a test put in
-// place, or one the board handed over, stays across a close so that the next open finds it
-// again. The flags are read by the hang-up signal handler.
+// The line in use; while `lineOpen` is 0 the operations do nothing. A line the board handed
+// over stays across a close so that the next open finds it again. The flags are read by the
+// hang-up signal handler.
 std::unique_ptr<CallerLine> line;
 volatile std::sig_atomic_t lineOpen = 0;
 volatile std::sig_atomic_t lineHeld = 0;
-bool lineInjected = false;
 std::string lastOpenError;
 LineChoice lineChoice;
 // The caller's terminal speaks UTF-8: every line in use gets the UTF-8 layer on top.
@@ -66,7 +66,7 @@ int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handsh
   if (lineOpen != 0) return 0;
   lastOpenError.clear();
   if (lineChoice.kind == LineChoice::Kind::Serial && port == 0) return 0;
-  if (line == nullptr) line = OpenCallerLine(lineChoice, port, speed, handshake, lastOpenError);
+  if (line == nullptr) line = OpenPlatformLine(lineChoice, port, speed, handshake, lastOpenError);
   if (line == nullptr) return 1;
   TranslateWhenAsked();
   lineOpen = 1;
@@ -79,25 +79,16 @@ void CloseComm() {
   lineOpen = 0;
   // The caller's terminal stays raw across a re-open: back in the board's modes it would echo
   // the caller's keys and turn a Ctrl-C into the door's end.
-  if (!lineInjected && line->HandedOver()) return;
+  if (line->HandedOver()) return;
   line->Close();
-  if (!lineInjected) DropLine();
+  DropLine();
 }
 
 void ReleaseComm() {
-  if (lineOpen == 0 && (lineInjected || line == nullptr)) return;
+  if (line == nullptr) return;
   lineOpen = 0;
   line->Close();
-  if (!lineInjected) DropLine();
-}
-
-void UseCallerLine(std::unique_ptr<CallerLine> injected) {
-  line = std::move(injected);
-  lineTranslated = false;
-  TranslateWhenAsked();
-  lineInjected = line != nullptr;
-  lineOpen = line != nullptr ? 1 : 0;
-  if (lineOpen != 0) lineHeld = 1;
+  DropLine();
 }
 
 void FlushInput() {
@@ -207,7 +198,6 @@ void ResetComm() {
   callerUtf8 = false;
   lineOpen = 0;
   lineHeld = 0;
-  lineInjected = false;
   lastOpenError.clear();
   carrierHandler = nullptr;
   carrierEnabled = false;

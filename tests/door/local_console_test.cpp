@@ -184,9 +184,8 @@ TEST(Cp437, TheStreamKeepsWhatTheConsoleActsOn) {
 }
 
 TEST_F(LocalConsoleTest, ANonUtf8TerminalGetsTheBytesAsTheyAre) {
-  LocalConsole raw(-1, false);
   std::string bytes;
-  raw.CaptureOutput(&bytes);
+  CapturedConsole raw(bytes, false);
   raw.Write("\xdb\x18");
   EXPECT_NE(bytes.find("\xdb\x18"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 // standard input/output, on a socket the file names, or on a loopback port the board listens
 // on; the caller's terminal speaking the PC character set or UTF-8. Each call reaches the menu
 // on the line its board hands over and leaves the file as the board wrote it.
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
 #include "tests/support/socket_caller.h"
+#include "tests/support/time_of_day.h"
 
 namespace gatepost::testing {
 namespace {
@@ -80,6 +82,7 @@ TEST_F(Door32Call, StandardInputOutputFromTheFile) {
 TEST_F(Door32Call, TheSocketTheFileNames) {
   for (bool utf8 : {false, true}) {
     SocketCaller caller({.telnet = true, .utf8 = utf8});
+    const int startMinute = MinuteOfDayNow();
     const std::string handle = std::to_string(caller.DoorEnd());
     const std::string word = GiveDoor32Sys(Door32Sys("0", handle, "WWIV 5.7.2", "2700", "\r\n"));
     PtyProgram door({.args = {"LAGOON.CFG", word}, .folder = folder.path(), .env = {}});
@@ -88,7 +91,10 @@ TEST_F(Door32Call, TheSocketTheFileNames) {
     EXPECT_EQ(caller.screen().Text(1, 2, 3), "╔══") << caller.screen().Dump();
     EXPECT_EQ(caller.Raw().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03") << "telnet is on";
     door.Pump(300);
-    EXPECT_EQ(door.screen().Text(25, 72, 2), "45") << door.screen().Dump();
+    // 2700 seconds are 45 minutes, less one for each minute boundary the call has passed.
+    const int passed = (MinuteOfDayNow() - startMinute + 1440) % 1440;
+    const int shown = std::atoi(door.screen().Text(25, 70, 4).c_str());
+    EXPECT_TRUE(shown <= 45 && shown >= 45 - passed) << door.screen().Dump();
     caller.Send("q");
     EXPECT_TRUE(caller.WaitClosed(door, kWaitMs));
     EXPECT_EQ(door.WaitExit(kWaitMs), 0);

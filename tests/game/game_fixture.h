@@ -64,7 +64,7 @@ class GameTest : public gatepost::testing::DoorTest {
     DoorTest::SetUp();
     auto caller = std::make_unique<ScriptedCaller>();
     caller_ = caller.get();
-    gatepost::UseCallerLine(std::move(caller));
+    gatepost::testing::UseCallerLine(std::move(caller));
     gatepost::CloseComm();
     line = caller_;
     StartRemoteCall();

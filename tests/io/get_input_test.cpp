@@ -97,7 +97,7 @@ TEST_F(GetInputTest, BackspaceWithoutALocalMirrorStillMovesTheTrackedCursor) {
   } cases[] = {{"screen off", 0, true}, {"no local terminal", -1, false}};
   for (const Case& c : cases) {
     Door.ScreenOn = c.screenOn;
-    if (!c.localTerminal) SetConsole(nullptr);
+    if (!c.localTerminal) UseConsole(nullptr);
     line->sent.clear();
     Door.CursorRow = 5;
     Door.CursorCol = 10;

@@ -247,7 +247,8 @@ TEST_F(DoorInitTest, AMissingConfigurationFileGoesToTheTrap) {
   EXPECT_TRUE(local.Contains("File not found  Aborting......."));
   EXPECT_EQ(local.Cell(8, 15).text, "█");
   EXPECT_EQ(ReadFile(kErrorLogName),
-            "Gatepost: ERROR #  53  in Line 0  ON 01-15-1994 AT 14:05:07\r\n");
+            "Gatepost: ERROR #  53  in Line 0  ON 01-15-1994 AT 14:05:07\r\n"
+            "  nothing.cfg: No such file or directory\r\n");
 }
 
 TEST_F(DoorInitTest, AShortConfigurationFileIsInputPastEnd) {
@@ -297,7 +298,7 @@ TEST_F(DoorInitTest, TheFirstNameFallsBackToTheUsersFirstWord) {
   } cases[] = {{"JOHN Q PUBLIC", "JOHN"}, {"SPARKY", ""}};
   for (const Case& c : cases) {
     ResetDoorRecord();
-    ResetComm();
+    ResetCallerLine();
     WriteFile("DOOR.SYS", DoorSys("COM0:", c.userName));
     ASSERT_FALSE(Start({Configuration("DOOR.SYS")}));
     EXPECT_EQ(Door.FirstName, c.firstName) << c.userName;
@@ -335,7 +336,7 @@ TEST_F(DoorInitTest, OnAHandedOverLineTheCallIsRemoteWhateverThePort) {
 }
 
 TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
-  ResetComm();  // no line in memory: the real one is tried
+  ResetCallerLine();  // no line in memory: the real one is tried
   SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
   const std::string board = DoorSys("COM2:", "ANN SMITH");
   WriteFile("DOOR.SYS", board);
@@ -349,15 +350,66 @@ TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
   EXPECT_TRUE(local.Contains(CommOpenError())) << local.Dump();
   EXPECT_TRUE(local.Contains("  Aborting......."));
   EXPECT_EQ(ReadFile(kErrorLogName),
-            "Gatepost: ERROR #  68  in Line 0  ON 01-15-1994 AT 14:05:00\r\n");
+            "Gatepost: ERROR #  68  in Line 0  ON 01-15-1994 AT 14:05:00\r\n  " + CommOpenError() +
+                "\r\n");
   EXPECT_EQ(ReadFile("DOOR.SYS"), board);
 }
 
+// Under the error's line the log names what failed: the file and the system's reason, the
+// line of a file that is not there, the drop-file line that does not parse.
+TEST_F(DoorInitTest, TheLogNamesTheCauseUnderTheErrorLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> configuration;
+    std::string gtUser;  // written as GTUSER.BBS when not empty
+    int number;
+    std::string cause;
+  } cases[] = {
+      {"a missing drop file",
+       {Folder() + "/DOOR.SYS", "Reef", "Sam", "Diver"},
+       "",
+       kFileNotFound,
+       Folder() + "/DOOR.SYS: No such file or directory"},
+      {"a node folder that is not there",
+       {Folder() + "/node9/DOOR.SYS", "Reef", "Sam", "Diver"},
+       "",
+       kPathNotFound,
+       Folder() + "/node9/DOOR.SYS: No such file or directory"},
+      {"a configuration of three lines",
+       {"DOOR.SYS", "Reef", "Sam"},
+       "",
+       kInputPastEnd,
+       Folder() + "/lagoon.cfg: the file ends after line 3"},
+      {"a GTUSER.BBS line that cannot be cut",
+       {"GTUSER.BBS", "Reef", "Sam", "Diver"},
+       "AJohn\tSmith",
+       kIllegalFunctionCall,
+       "GTUSER.BBS line 1: \"AJohn?Smith\""},
+  };
+  for (const Case& c : cases) {
+    ResetDoorRecord();
+    ::unlink(kErrorLogName);
+    if (!c.gtUser.empty()) WriteFile("GTUSER.BBS", c.gtUser + "\r\n");
+    ASSERT_TRUE(Start({Configuration(c.configuration)})) << c.what;
+    CloseConfigurationFile();
+    const std::string log = ReadFile(kErrorLogName);
+    const std::string partsLine =
+        "Gatepost: ERROR #  " + std::to_string(c.number) + "  in Line 0  ON 01-15-1994 AT ";
+    ASSERT_EQ(log.rfind(partsLine, 0), 0u) << c.what << ": " << log;
+    const std::size_t end = log.find("\r\n");
+    EXPECT_EQ(log.substr(end + 2), "  " + c.cause + "\r\n") << c.what;
+    Screen local;
+    local.Feed(console);
+    EXPECT_TRUE(local.Contains("  " + c.cause)) << c.what << local.Dump();
+    console.clear();
+  }
+}
+
 TEST_F(DoorInitTest, WithoutALocalScreenTheSysopReadsWhyOnStandardError) {
-  ResetComm();
+  ResetCallerLine();
   SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
   WriteFile("DOOR.SYS", DoorSys("COM2:", "ANN SMITH"));
-  SetConsole(nullptr);
+  UseConsole(nullptr);
   int errors[2];
   ASSERT_EQ(::pipe(errors), 0);
   int savedError = ::dup(STDERR_FILENO);
@@ -390,7 +442,7 @@ TEST_F(DoorInitTest, TheDropFileWordWinsOverTheConfiguration) {
 TEST_F(DoorInitTest, ADoor32SysHandsOverItsSocket) {
   int ends[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-  ResetComm();
+  ResetCallerLine();
   const std::string board = "2\r\n" + std::to_string(ends[0]) +
                             "\r\n57600\r\nMagicka\r\n3\r\nAnn Smith\r\nAnnie\r\n20\r\n"
                             "30\r\n1\r\n4\r\n";
@@ -402,7 +454,7 @@ TEST_F(DoorInitTest, ADoor32SysHandsOverItsSocket) {
   Screen local;
   local.Feed(console);
   EXPECT_TRUE(local.Contains("(57600) Ann Smith")) << local.Dump();
-  ResetComm();
+  ResetCallerLine();
   EXPECT_EQ(ReadFile("DOOR32.SYS"), board);
   ::close(ends[0]);
   ::close(ends[1]);
@@ -457,33 +509,38 @@ TEST_F(DoorInitTest, WithoutALocalScreenEveryStartUpFailureLeavesItsLine) {
   ::close(closed);  // nobody listens there
   WriteFile("DOOR.SYS", DoorSys("COM1:", "ANN SMITH"));
   WriteFile("SHORTDOOR.SYS", "COM1:\r\n2400");
+  const std::string unknown =
+      "Configuration error!  No drop file of a known kind: /bbs/CALLINFO.TXT";
+  const std::string refused = "127.0.0.1 port " + port + ": Connection refused";
+  const std::string noPort = "CONNECT: no port number (1 to 65535)";
+  const std::string shortFile = "Error reading " + Folder() + "/SHORTDOOR.SYS";
   struct Case {
     std::string configured;  // configuration line 1; empty: no configuration file
     std::vector<std::string> words;
     int error;
     std::string reason;  // on standard error
+    std::string cause;   // under the error's line in the log
   } cases[] = {
-      {"", {}, 64, "No Configuration file has been specified!\n"},
-      {"/bbs/CALLINFO.TXT",
+      {"",
        {},
        64,
-       "Configuration error!  No drop file of a known kind: /bbs/CALLINFO.TXT\n"},
-      {"/bbs/CALLINFO.TXT", {"STDIO"}, 64, ""},
-      {Folder() + "/SHORTDOOR.SYS", {}, 62, "Error reading " + Folder() + "/SHORTDOOR.SYS\n"},
+       "No Configuration file has been specified!\n",
+       "No Configuration file has been specified!"},
+      {"/bbs/CALLINFO.TXT", {}, 64, unknown + "\n", unknown},
+      {"/bbs/CALLINFO.TXT", {"STDIO"}, 64, "", unknown},
+      {Folder() + "/SHORTDOOR.SYS", {}, 62, shortFile + "\n", shortFile},
       {"DOOR.SYS",
        {"CONNECT:" + port},
        68,
-       "Cannot open the caller line: 127.0.0.1 port " + port + ": Connection refused\n"},
-      {"DOOR.SYS",
-       {"connect:x"},
-       68,
-       "Cannot open the caller line: CONNECT: no port number (1 to 65535)\n"},
+       "Cannot open the caller line: " + refused + "\n",
+       refused},
+      {"DOOR.SYS", {"connect:x"}, 68, "Cannot open the caller line: " + noPort + "\n", noPort},
   };
-  SetConsole(nullptr);
+  UseConsole(nullptr);
   for (const Case& c : cases) {
     std::vector<std::string> tail = c.words;
     if (!c.configured.empty()) tail.insert(tail.begin(), Configuration(c.configured));
-    ResetComm();
+    ResetCallerLine();
     clock.Set(LocalTime{1994, 1, 15, 14, 5, 0, 0});
     ::unlink(kErrorLogName);
     SetLineChoice(ParseLineWords(tail));
@@ -501,7 +558,8 @@ TEST_F(DoorInitTest, WithoutALocalScreenEveryStartUpFailureLeavesItsLine) {
     EXPECT_TRUE(ended) << CommandTail();
     EXPECT_EQ(std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0), c.reason);
     EXPECT_EQ(ReadFile(kErrorLogName), "Gatepost: ERROR #  " + std::to_string(c.error) +
-                                           "  in Line 0  ON 01-15-1994 AT 14:05:00\r\n")
+                                           "  in Line 0  ON 01-15-1994 AT 14:05:00\r\n  " +
+                                           c.cause + "\r\n")
         << CommandTail();
   }
 }
@@ -532,7 +590,7 @@ TEST_F(DoorInitTest, GtUserTakesPortAndNodeFromTheConfiguration) {
       {{}, 1, 1, ""}, {{"0"}, 1, 1, "0"}, {{"2", "3"}, 2, 3, "2"}, {{"4 ", "-2"}, 4, 1, "4 "}};
   for (const Case& c : cases) {
     ResetDoorRecord();
-    ResetComm();
+    ResetCallerLine();
     UseCallerLine(std::make_unique<MemoryLine>());
     CloseComm();
     std::vector<std::string> lines = {"GTUSER.BBS", "Reef", "Sam", "Diver"};

@@ -68,7 +68,7 @@ class Utf8ProbeTest : public DoorTest, public ::testing::WithParamInterface<Prob
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    ResetComm();
+    ResetCallerLine();
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     door_ = ends[0];
@@ -81,10 +81,10 @@ class Utf8ProbeTest : public DoorTest, public ::testing::WithParamInterface<Prob
     ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
     Door.LocalMode = 0;
     Door.BaudRate = "38400";
-    SetClock(&terminal_);
+    UseClock(&terminal_);
   }
   void TearDown() override {
-    ResetComm();
+    ResetCallerLine();
     close(door_);
     close(caller_);
     DoorTest::TearDown();

@@ -27,8 +27,8 @@ long NowMs() {
 PtyProgram::PtyProgram(const ProgramOptions& options, const std::string& binary)
     : cp437_(options.callerOnTerminal && !options.utf8Caller), answers_(options.callerAnswers) {
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = options.rows;
+  size.ws_col = options.columns;
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);

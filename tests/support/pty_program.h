@@ -1,5 +1,5 @@
 // Runs the built program as a board would, with its standard input and output on a
-// pseudo-terminal of 80x25, and reads what it shows through a Screen.
+// pseudo-terminal (80x25 unless asked otherwise), and reads what it shows through a Screen.
 #pragma once
 
 #include <sys/types.h>
@@ -22,6 +22,9 @@ struct ProgramOptions {
   // cursor position) as its screen stands.
   bool utf8Caller = false;
   bool callerAnswers = false;
+  // The terminal's size.
+  unsigned short columns = 80;
+  unsigned short rows = 25;
 };
 
 class PtyProgram {
