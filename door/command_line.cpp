@@ -27,6 +27,15 @@ std::string CommandTail() {
   return tail;
 }
 
+std::optional<std::string> CommandWordValue(std::string_view key) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (UpperCase(Left(arguments[i], key.size())) == UpperCase(key)) {
+      return arguments[i].substr(key.size());
+    }
+  }
+  return std::nullopt;
+}
+
 bool CommandTailHasLocal() {
   const std::string tail = UpperCase(CommandTail());
   std::size_t start = 0;

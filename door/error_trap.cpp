@@ -1,5 +1,7 @@
 #include <gatepost/error_trap.h>
 
+#include <unistd.h>
+
 #include <map>
 
 #include <gatepost/big_text.h>
@@ -11,6 +13,8 @@
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
+#include "door/serial/comm_control.h"
+#include "door/unseen_failure.h"
 
 namespace gatepost {
 
@@ -87,6 +91,16 @@ void LogError(int number, int line, const std::string& cause) {
   } catch (const RuntimeError&) {
     // The log cannot be written: the program ends all the same.
   }
+}
+
+void ReportUnseenFailure(int number, const std::string& reason, const std::string& cause) {
+  if (Console().Present()) return;
+  if (CurrentLineChoice().kind != LineChoice::Kind::Stdio) {
+    const std::string line = reason + "\n";
+    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    (void)ignored;
+  }
+  LogError(number, 0, cause.empty() ? reason : cause);
 }
 
 void ErrorTrap(int& number, int& line, const std::string& cause) {

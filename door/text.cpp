@@ -1,5 +1,6 @@
 #include <gatepost/text.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -93,6 +94,14 @@ std::int32_t ToInt32(double value) {
   double rounded = RoundHalfEven(value);
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) RaiseError(kOverflow);
   return static_cast<std::int32_t>(rounded);
+}
+
+std::int16_t NearestInt16(double value) {
+  return static_cast<std::int16_t>(std::clamp(RoundHalfEven(value), -32768.0, 32767.0));
+}
+
+std::int32_t NearestInt32(double value) {
+  return static_cast<std::int32_t>(std::clamp(RoundHalfEven(value), -2147483648.0, 2147483647.0));
 }
 
 std::string PrintForm(long value) {

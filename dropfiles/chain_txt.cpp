@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kLineCount = 30;
 
 std::int16_t MinutesOfSeconds(const std::string& line) {
-  return ToInt16(Number32(line) / 60);
+  return NearestInt16(Number32(line) / 60);
 }
 
 void ReadColor(const std::string& line) {
@@ -55,7 +55,7 @@ constexpr DropLine kLines[] = {
     {12, UnusedLine},
     {13, UnusedLine},
     {14, {ReadColor}},
-    {15, UnusedLine},  // local or remote follows the rate line
+    {15, UnusedLine},  // the local marker: IsLocalCall
     {16, {ReadMinutesLeft}},
     {17, UnusedLine},
     {18, UnusedLine},
@@ -74,13 +74,21 @@ constexpr DropLine kLines[] = {
 };
 static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
+// Line 15 is 1 for a remote call and 0 for a local one; boards running a timed event as a
+// local call still put a rate on line 20.
+bool IsLocalCall(const std::vector<std::string>& lines) {
+  return Trim(lines[14]) == "0";
+}
+
 }  // namespace
 
 void ReadChainTxt() {
   Guarded(TrapGroup::Readers, [] {
     Door.DropFileType = kChainTxt;
     TextFileReader file(Door.DropFilePath);
-    ReadLines(kLines, TakeLines(file, kLineCount, Trimming::AsWritten));
+    const std::vector<std::string> lines = TakeLines(file, kLineCount, Trimming::AsWritten);
+    ReadLines(kLines, lines);
+    if (IsLocalCall(lines)) Door.BaudRate = "LOCAL";
     Door.ScreenOn = -1;
     Door.NodeNumber = 1;
   });

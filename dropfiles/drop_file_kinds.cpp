@@ -45,6 +45,7 @@ constexpr DropFileKindRow kKinds[] = {
     {.Kind = kChainTxt, .Name = "CHAIN.TXT", .Read = ReadChainTxt},
     {.Kind = kGtUserBbs, .Name = "GTUSER.BBS", .Read = ReadGtUserWithPortAndNode},
     {.Kind = kTriBbsSys, .Name = "TRIBBS.SYS", .Read = ReadTriBbs, .Write = WriteTriBbs},
+    {.Kind = kDoor32Sys, .Name = "DOOR32.SYS", .Read = ReadDoor32Sys},
 };
 
 bool Recognises(const DropFileKindRow& row, std::string_view path) {

@@ -95,7 +95,7 @@ std::int16_t MinutesLeftOf(const std::vector<std::string>& fields) {
   LocalTime now = TheClock().Now();
   long used = now.Hour * 60L + now.Minute - Door.TimeOfCallMinutes;
   if (used < 0) used += 1440;
-  return ToInt16(limit - static_cast<double>(used));
+  return NearestInt16(limit - static_cast<double>(used));
 }
 
 }  // namespace

@@ -37,9 +37,11 @@ constexpr bool IsLineTable(std::span<const DropLine> table) {
   return true;
 }
 
-// Each rule to its line, in line order.
+// Each rule to its line, in line order. A line holding a number beyond its field's range is
+// kept as the board wrote it, together with what the writer would have made of it then.
 void ReadLines(std::span<const DropLine> table, const std::vector<std::string>& lines);
-// Each line's text as the writer puts it back.
+// Each line's text as the writer puts it back; a kept line goes back as the board wrote it
+// unless the door has changed its value since.
 std::vector<std::string> WrittenLines(std::span<const DropLine> table);
 
 namespace line_rules {

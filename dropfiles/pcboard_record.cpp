@@ -10,6 +10,7 @@
 
 #include "door/files.h"
 #include "door/lowlevel/local_console.h"
+#include "door/unseen_failure.h"
 #include "dropfiles/binary_record.h"
 #include "dropfiles/record_fields.h"
 #include "dropfiles/write_back.h"
@@ -31,6 +32,7 @@ bool LoadPcbSysRecord(const std::string& path) {
 }
 
 void EndOnShortPcbSys(const std::string& message, int pauseSeconds) {
+  ReportUnseenFailure(kInputPastEnd, message);
   Console().Bell();
   Console().Write(message);
   Console().NewLine();
@@ -119,7 +121,10 @@ static_assert(IsFieldTable(kPcbSysFields, kPcbSysRecordLength));
 
 void TakePcbSysFields(bool pcboardSysKind) {
   ReadFields(kPcbSysFields, Door.PcbSysRecord, KindUse(pcboardSysKind));
-  if (Door.BaudRate.empty()) EndProgram();
+  if (Door.BaudRate.empty()) {
+    ReportUnseenFailure(kBadRecordNumber, "PCBOARD.SYS names no connect rate");
+    EndProgram();
+  }
 }
 
 void UpdatePcbSysRecord(bool pcboardSysKind) {

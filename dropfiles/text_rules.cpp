@@ -1,12 +1,16 @@
 #include "dropfiles/text_rules.h"
 
+#include <cmath>
+
 #include <gatepost/delay.h>
 #include <gatepost/door_record.h>
 #include <gatepost/exit_code.h>
+#include <gatepost/runtime_error.h>
 #include <gatepost/text.h>
 
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
+#include "door/unseen_failure.h"
 #include "dropfiles/write_back.h"
 
 namespace gatepost {
@@ -15,6 +19,8 @@ namespace {
 
 constexpr std::size_t kShortestDropFile = 12;
 constexpr int kShortFilePauseSeconds = 3;
+
+unsigned long outOfRangeReads = 0;
 
 }  // namespace
 
@@ -35,6 +41,7 @@ std::string DropLineCause(std::size_t number, const std::string& line) {
 
 void EndWhenShort(const TextFileReader& file, ShortFileReport report) {
   if (file.ByteSize() >= kShortestDropFile) return;
+  ReportUnseenFailure(kInputPastEnd, "Error reading " + Door.DropFilePath);
   LocalConsole& console = Console();
   console.Bell();
   if (report != ShortFileReport::Plain) console.SetColor(12, 0);
@@ -45,11 +52,21 @@ void EndWhenShort(const TextFileReader& file, ShortFileReport report) {
 }
 
 std::int16_t Number16(std::string_view text) {
-  return ToInt16(NumericValue(text));
+  const double value = NumericValue(text);
+  const std::int16_t number = NearestInt16(value);
+  if (number != NearestInt32(value)) ++outOfRangeReads;
+  return number;
 }
 
 std::int32_t Number32(std::string_view text) {
-  return ToInt32(NumericValue(text));
+  const double value = NumericValue(text);
+  const std::int32_t number = NearestInt32(value);
+  if (std::nearbyint(value) != number) ++outOfRangeReads;
+  return number;
+}
+
+unsigned long OutOfRangeReads() {
+  return outOfRangeReads;
 }
 
 std::string NumberText(long value) {

@@ -29,10 +29,13 @@ enum class ShortFileReport { Plain, Red, RedWithoutPause };
 // key ends (none for RedWithoutPause), and the program ends without writing anything back.
 void EndWhenShort(const TextFileReader& file, ShortFileReport report);
 
-// Numbers: the text's numeric value into a 16- or 32-bit field (rounded, Overflow when too
-// large); written as decimal text, or with a blank in front when not negative.
+// Numbers: the text's numeric value into a 16- or 32-bit field, rounded. Boards write values
+// beyond a field's range (32768 where 16 bits hold 32767): such a value reads as the nearest
+// one in range, and OutOfRangeReads counts it. Written as decimal text, or with a blank in
+// front when not negative.
 std::int16_t Number16(std::string_view text);
 std::int32_t Number32(std::string_view text);
+unsigned long OutOfRangeReads();
 std::string NumberText(long value);
 std::string BlankedNumberText(long value);
 

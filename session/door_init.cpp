@@ -1,8 +1,8 @@
 #include <gatepost/door_init.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include <gatepost/big_text.h>
@@ -29,9 +29,13 @@
 #include "door/lowlevel/idle_watch.h"
 #include "door/lowlevel/local_console.h"
 #include "door/serial/comm_control.h"
+#include "door/unseen_failure.h"
+#include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
+#include "session/caller_streams.h"
 #include "session/door_started.h"
 #include "session/session_hooks.h"
+#include "session/utf8_probe.h"
 
 namespace gatepost {
 
@@ -113,6 +117,7 @@ void SetLocalModeDefaults() {
 }
 
 [[noreturn]] void NoConfigurationPath() {
+  ReportUnseenFailure(kBadFileName, "No Configuration file has been specified!");
   LocalConsole& console = Console();
   console.ClearWholeScreen();
   console.Bell();
@@ -133,19 +138,39 @@ void ExpandPlaceholder(std::string& path, std::string& upperPath, std::string_vi
   upperPath.replace(at, placeholder.size(), value);
 }
 
+// The drop file as configuration line 1 names it: the path to open, and the upper-cased form
+// the recognition reads.
+struct DropFileName {
+  std::string path;
+  std::string upperPath;
+};
+
+DropFileName ConfiguredDropFile(const std::string& line) {
+  DropFileName name{Trim(line), ""};
+  name.upperPath = UpperCase(name.path);
+  ExpandPlaceholder(name.path, name.upperPath, "%PCBDRIVE%", Environment("PCBDRIVE"));
+  ExpandPlaceholder(name.path, name.upperPath, "%PCBDIR%", Environment("PCBDIR"));
+  return name;
+}
+
+// The board's own word for the node's drop file wins over configuration line 1, so that one
+// configuration serves every node.
+DropFileName DropFileOf(const std::string& configurationLine) {
+  std::optional<std::string> named = CommandWordValue("DROPFILE:");
+  if (named.has_value()) return {*named, UpperCase(*named)};
+  return ConfiguredDropFile(configurationLine);
+}
+
 // Lines 1 to 4. Returns the drop-file path in the upper-cased form the recognition reads.
 std::string ReadConfiguration(const std::string& configurationPath) {
   TextFileReader& configuration = OpenConfigurationFile(configurationPath);
-  std::string path = Trim(configuration.ReadLine());
-  std::string upperPath = UpperCase(path);
-  ExpandPlaceholder(path, upperPath, "%PCBDRIVE%", Environment("PCBDRIVE"));
-  ExpandPlaceholder(path, upperPath, "%PCBDIR%", Environment("PCBDIR"));
-  Door.DropFilePath = path;
+  const DropFileName dropFile = DropFileOf(configuration.ReadLine());
+  Door.DropFilePath = dropFile.path;
   Door.BbsName = Trim(configuration.ReadLine());
   Door.SysopFirstName = Trim(configuration.ReadLine());
   Door.SysopLastName = Trim(configuration.ReadLine());
   Door.SysopName = Door.SysopFirstName + " " + Door.SysopLastName;
-  return upperPath;
+  return dropFile.upperPath;
 }
 
 // Every kind's name, in the table's order: "USERS.SYS," ... "GTUSER.BBS" "or" "TRIBBS.SYS".
@@ -162,6 +187,8 @@ std::vector<std::string> KindWords() {
 // The kinds are named in as many lines as it takes to keep each within 72 columns.
 [[noreturn]] void UnknownDropFile() {
   constexpr std::size_t kWidth = 72;
+  ReportUnseenFailure(kBadFileName,
+                      "Configuration error!  No drop file of a known kind: " + Door.DropFilePath);
   LocalConsole& console = Console();
   console.Bell();
   console.NewLine();
@@ -201,12 +228,10 @@ void FirstNameFallback() {
     PrintLine(message);
     console.SetColor(15, 0);
     PrintLine("  Aborting.......");
+    LogError(kDeviceUnavailable, 0, CommOpenError());
   } else {
-    std::string line = message + "\n";
-    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-    (void)ignored;
+    ReportUnseenFailure(kDeviceUnavailable, message, CommOpenError());
   }
-  LogError(kDeviceUnavailable, 0, CommOpenError());
   SetExitCode(0);
   EndProgram();
 }
@@ -277,6 +302,23 @@ void StartDoor() {
 
 }  // namespace
 
+bool CallerOnStandardStreams() {
+  const LineChoice& choice = CurrentLineChoice();
+  const std::vector<std::string>& args = CommandArgs();
+  if (choice.named || CommandTailHasLocal() || args.empty()) {
+    return choice.kind == LineChoice::Kind::Stdio;
+  }
+  try {
+    TextFileReader configurationFile(Trim(args[0]));
+    const DropFileName dropFile = DropFileOf(configurationFile.ReadLine());
+    if (RecogniseDropFile(dropFile.upperPath) != kDoor32Sys) return false;
+    std::optional<Door32Line> line = PeekDoor32Line(dropFile.path);
+    return line.has_value() && line->route == Door32Line::Route::Stdio;
+  } catch (const RuntimeError&) {
+    return false;  // the start-up reports it
+  }
+}
+
 void DoorInit() {
   Guarded(TrapGroup::Core, [] { StartDoor(); });
 }
@@ -303,13 +345,15 @@ void DetectAnsi() {
     WriteString(" ");
     WriteString("\x1b[6n");
     Delay(2);
-    while (CharsWaiting() != 0) {
+    bool answered = false;
+    while (!answered && CharsWaiting() != 0) {
       if (ReadChar() == '[') {
         Door.AnsiMode = -1;
         FlushInput();
-        return;
+        answered = true;
       }
     }
+    ChooseCallerCharset(answered);
   });
 }
 

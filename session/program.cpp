@@ -22,6 +22,7 @@
 #include "door/platform.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
+#include "session/caller_streams.h"
 #include "session/door_started.h"
 
 namespace gatepost {
@@ -65,15 +66,14 @@ void InstallSignals() {
 int RunDoor(int argc, char** argv, void (*entry)()) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   SetCommandLine(args);
-  LineChoice choice = ParseLineWords(args);
-  SetLineChoice(choice);
+  SetLineChoice(ParseLineWords(args));
   SetDoorStarted(false);
   InstallSignals();
 
   static LocalConsole console;
   static LocalKeyboard keyboard;
   // With the caller on standard input/output the process's terminal is the caller's.
-  if (choice.kind != LineChoice::Kind::Stdio) OpenLocalTerminal(console, keyboard);
+  if (!CallerOnStandardStreams()) OpenLocalTerminal(console, keyboard);
   Platform platform = CurrentPlatform();
   platform.console = &console;
   platform.keyboard = &keyboard;

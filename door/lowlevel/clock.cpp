@@ -50,4 +50,12 @@ int MillisecondsToNextSecond() {
   return 1000 - TheClock().Now().Millisecond;
 }
 
+long MillisecondsBetween(const LocalTime& from, const LocalTime& to) {
+  auto ofDay = [](const LocalTime& t) {
+    return ((t.Hour * 60L + t.Minute) * 60L + t.Second) * 1000L + t.Millisecond;
+  };
+  long elapsed = ofDay(to) - ofDay(from);
+  return elapsed < 0 ? elapsed + 86400000L : elapsed;
+}
+
 }  // namespace gatepost

@@ -38,5 +38,7 @@ Clock& TheClock();
 
 // Milliseconds until the clock's next whole second (1..1000).
 int MillisecondsToNextSecond();
+// Milliseconds from one time of day to a later one, allowing for one midnight between them.
+long MillisecondsBetween(const LocalTime& from, const LocalTime& to);
 
 }  // namespace gatepost

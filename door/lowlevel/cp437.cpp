@@ -1,6 +1,9 @@
 #include "door/lowlevel/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace gatepost {
 
@@ -21,6 +24,46 @@ constexpr std::array<std::string_view, 128> kHighGlyphs = {
   "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
   "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00a0"};
 // clang-format on
+
+// The character of one glyph of the table.
+char32_t CharacterOf(std::string_view utf8) {
+  auto lead = static_cast<unsigned char>(utf8[0]);
+  char32_t character = utf8.size() == 2 ? lead & 0x1Fu : lead & 0x0Fu;
+  for (std::size_t i = 1; i < utf8.size(); ++i)
+    character = character << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+  return character;
+}
+
+struct UpperHalfEntry {
+  char32_t character;
+  unsigned char byte;
+};
+
+// The upper half's characters in order, for a binary search.
+std::array<UpperHalfEntry, 128> SortedUpperHalf() {
+  std::array<UpperHalfEntry, 128> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    entries[i] = {CharacterOf(kHighGlyphs[i]), static_cast<unsigned char>(128 + i)};
+  std::sort(entries.begin(), entries.end(), [](const UpperHalfEntry& a, const UpperHalfEntry& b) {
+    return a.character < b.character;
+  });
+  return entries;
+}
+
+// The upper half's glyphs, each stored as three bytes of which the first `length` count.
+struct PackedGlyph {
+  char bytes[3];
+  unsigned char length;
+};
+
+std::array<PackedGlyph, 128> PackedUpperHalf() {
+  std::array<PackedGlyph, 128> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    std::copy(kHighGlyphs[i].begin(), kHighGlyphs[i].end(), packed[i].bytes);
+    packed[i].length = static_cast<unsigned char>(kHighGlyphs[i].size());
+  }
+  return packed;
+}
 
 bool ConsoleActsOn(unsigned char byte) {
   return byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13 || byte == 27;
@@ -51,6 +94,47 @@ std::string Cp437StreamToUtf8(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::string Cp437UpperHalfToUtf8(std::string_view bytes) {
+  std::string out(bytes.size() * kLongestUtf8Form, '\0');
+  out.resize(Cp437UpperHalfToUtf8(bytes, out.data()));
+  return out;
+}
+
+std::size_t Cp437UpperHalfToUtf8(std::string_view bytes, char* out) {
+  static const std::array<PackedGlyph, 128> kPacked = PackedUpperHalf();
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  char* next = out;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  while (at < end) {
+    // Plain text goes eight bytes at a time.
+    std::uint64_t eight = 0;
+    if (end - at >= 8 && (std::memcpy(&eight, at, 8), (eight & kHighBits) == 0)) {
+      std::memcpy(next, at, 8);
+      next += 8;
+      at += 8;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(*at++);
+    if (byte < 128) {
+      *next++ = static_cast<char>(byte);
+    } else {
+      const PackedGlyph& glyph = kPacked[byte - 128];
+      std::memcpy(next, glyph.bytes, 3);  // a two-byte glyph's third is overwritten next
+      next += glyph.length;
+    }
+  }
+  return static_cast<std::size_t>(next - out);
+}
+
+int Cp437UpperHalfByteOf(char32_t character) {
+  static const std::array<UpperHalfEntry, 128> kSorted = SortedUpperHalf();
+  auto found = std::lower_bound(
+      kSorted.begin(), kSorted.end(), character,
+      [](const UpperHalfEntry& entry, char32_t wanted) { return entry.character < wanted; });
+  return found != kSorted.end() && found->character == character ? found->byte : -1;
 }
 
 std::string Cp437CellsToUtf8(std::string_view bytes) {

@@ -16,4 +16,14 @@ std::string Cp437StreamToUtf8(std::string_view bytes);
 // Text written straight into screen cells: every byte becomes its glyph.
 std::string Cp437CellsToUtf8(std::string_view bytes);
 
+// Text for a remote UTF-8 terminal: bytes 128..255 become their glyphs; every byte below 128,
+// the controls too, stays as it is.
+std::string Cp437UpperHalfToUtf8(std::string_view bytes);
+// The same into `out`, which has room for kLongestUtf8Form bytes a byte; returns the length.
+inline constexpr std::size_t kLongestUtf8Form = 3;
+std::size_t Cp437UpperHalfToUtf8(std::string_view bytes, char* out);
+
+// The byte 128..255 whose glyph is the character, -1 when none is.
+int Cp437UpperHalfByteOf(char32_t character);
+
 }  // namespace gatepost

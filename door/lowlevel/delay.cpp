@@ -12,23 +12,13 @@ namespace {
 
 IdleWatch idleWatch = nullptr;
 
-long MillisecondsOfDay(const LocalTime& t) {
-  return ((t.Hour * 60L + t.Minute) * 60L + t.Second) * 1000L + t.Millisecond;
-}
-
-// Milliseconds from `from` to `to`, allowing for one midnight between them.
-long Elapsed(const LocalTime& from, const LocalTime& to) {
-  long elapsed = MillisecondsOfDay(to) - MillisecondsOfDay(from);
-  return elapsed < 0 ? elapsed + 86400000L : elapsed;
-}
-
 // Waits up to `seconds`, returning early when the local keyboard has a key (if watched).
 void Wait(int seconds, bool watchKeyboard) {
   if (seconds <= 0) return;
   const long total = seconds * 1000L;
   const LocalTime start = TheClock().Now();
   for (;;) {
-    long left = total - Elapsed(start, TheClock().Now());
+    long left = total - MillisecondsBetween(start, TheClock().Now());
     if (left <= 0) return;
     int slice = static_cast<int>(left < 1000 ? left : 1000);
     pollfd key{Keyboard().PollFd(), POLLIN, 0};

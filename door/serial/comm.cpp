@@ -1,6 +1,8 @@
 #include <gatepost/comm.h>
 
+#include <algorithm>
 #include <csignal>
+#include <utility>
 
 #include <gatepost/text.h>
 
@@ -21,9 +23,33 @@ volatile std::sig_atomic_t lineOpen = 0;
 volatile std::sig_atomic_t lineHeld = 0;
 std::string lastOpenError;
 LineChoice lineChoice;
+// The caller's terminal speaks UTF-8: every line in use gets the UTF-8 layer on top.
+bool callerUtf8 = false;
+bool lineTranslated = false;
+
+void TranslateWhenAsked() {
+  if (!callerUtf8 || line == nullptr || lineTranslated) return;
+  line = WithUtf8(std::move(line));
+  lineTranslated = true;
+}
+
+void DropLine() {
+  line.reset();
+  lineTranslated = false;
+}
 
 CallerLine* Open() {
   return lineOpen != 0 ? line.get() : nullptr;
+}
+
+// The digits after a word's colon, -1 when they are not a number up to `largest`.
+int WordNumber(const std::string& digits, long largest) {
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    return -1;
+  }
+  long value = std::stol(digits);
+  return value <= largest ? static_cast<int>(value) : -1;
 }
 
 CarrierHandler carrierHandler = nullptr;
@@ -42,6 +68,7 @@ int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handsh
   if (lineChoice.kind == LineChoice::Kind::Serial && port == 0) return 0;
   if (line == nullptr) line = OpenPlatformLine(lineChoice, port, speed, handshake, lastOpenError);
   if (line == nullptr) return 1;
+  TranslateWhenAsked();
   lineOpen = 1;
   lineHeld = 1;
   return 0;
@@ -54,14 +81,14 @@ void CloseComm() {
   // the caller's keys and turn a Ctrl-C into the door's end.
   if (line->HandedOver()) return;
   line->Close();
-  line.reset();
+  DropLine();
 }
 
 void ReleaseComm() {
   if (line == nullptr) return;
   lineOpen = 0;
   line->Close();
-  line.reset();
+  DropLine();
 }
 
 void FlushInput() {
@@ -120,6 +147,15 @@ std::string CommOpenError() {
   return lastOpenError;
 }
 
+void UseUtf8ForCaller() {
+  callerUtf8 = true;
+  TranslateWhenAsked();
+}
+
+bool CallerUsesUtf8() {
+  return callerUtf8;
+}
+
 void BindCarrierEvent(CarrierHandler handler) {
   carrierHandler = handler;
   carrierDispatched = false;
@@ -158,7 +194,8 @@ void WatchCarrier() {
 
 void ResetComm() {
   ReleaseComm();
-  line.reset();
+  DropLine();
+  callerUtf8 = false;
   lineOpen = 0;
   lineHeld = 0;
   lastOpenError.clear();
@@ -175,17 +212,26 @@ LineChoice ParseLineWords(const std::vector<std::string>& args) {
     std::string word = UpperCase(args[i]);
     if (word == "STDIO") {
       choice.kind = LineChoice::Kind::Stdio;
+      choice.named = true;
     } else if (word == "TELNET") {
       choice.telnet = true;
-    } else if (word.rfind("SOCKET:", 0) == 0 && word.size() > 7 && word.size() <= 16) {
-      std::string digits = word.substr(7);
-      if (digits.find_first_not_of("0123456789") == std::string::npos) {
-        long fd = std::stol(digits);
-        if (fd <= 65535) {
-          choice.kind = LineChoice::Kind::Socket;
-          choice.socketFd = static_cast<int>(fd);
-        }
+    } else if (word == "UTF8") {
+      choice.charset = CallerCharset::Utf8;
+    } else if (word == "CP437") {
+      choice.charset = CallerCharset::Cp437;
+    } else if (word.rfind("SOCKET:", 0) == 0) {
+      int fd = WordNumber(word.substr(7), 65535);
+      if (fd >= 0) {
+        choice.kind = LineChoice::Kind::Socket;
+        choice.socketFd = fd;
+        choice.named = true;
       }
+    } else if (word.rfind("CONNECT:", 0) == 0) {
+      // A port that is no port still names the line: the call then ends as one whose line
+      // cannot be opened, rather than looking for its caller elsewhere.
+      choice.kind = LineChoice::Kind::Connect;
+      choice.port = std::max(WordNumber(word.substr(8), 65535), 0);
+      choice.named = true;
     }
   }
   return choice;

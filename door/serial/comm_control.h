@@ -24,6 +24,11 @@ int CommPollFd();
 // Why the last OpenComm failed, for the sysop: names the line and the reason.
 std::string CommOpenError();
 
+// From now on the line speaks UTF-8 with the caller (re-opens included): the door's bytes
+// 128..255 go out as their glyphs, the caller's characters come in as PC characters.
+void UseUtf8ForCaller();
+bool CallerUsesUtf8();
+
 // The carrier-lost event: the line latches it; the door acts on it at its next step by
 // running the bound handler once, unless the event is disabled.
 using CarrierHandler = void (*)();
@@ -40,12 +45,21 @@ void WatchCarrier();
 // Forgets the line and the carrier event, as at program start (tests start every case so).
 void ResetComm();
 
-// Where the caller is, from the command-tail words after the configuration path.
+// The caller's character set: the PC's own (CP437), or UTF-8, which the line translates to and
+// from; Ask leaves it to the start-up's probe of the caller's terminal.
+enum class CallerCharset { Ask, Cp437, Utf8 };
+
+// Where the caller is, from the command-tail words after the configuration path (STDIO,
+// SOCKET:n, CONNECT:port, TELNET, UTF8, CP437), or from the drop file when no word names the
+// line.
 struct LineChoice {
-  enum class Kind { Serial, Stdio, Socket };
+  enum class Kind { Serial, Stdio, Socket, Connect };
   Kind kind = Kind::Serial;
   int socketFd = -1;
   bool telnet = false;
+  int port = 0;        // Connect: the loopback port, 0 when the word held none
+  bool named = false;  // a word of the tail named the line; it wins over the drop file
+  CallerCharset charset = CallerCharset::Ask;
 };
 LineChoice ParseLineWords(const std::vector<std::string>& args);
 void SetLineChoice(const LineChoice& choice);

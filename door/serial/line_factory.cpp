@@ -17,6 +17,9 @@ std::unique_ptr<CallerLine> OpenCallerLine(const LineChoice& choice, int port, l
       line = OpenStreamLine(choice.socketFd, choice.socketFd,
                             "socket descriptor " + std::to_string(choice.socketFd), error);
       break;
+    case LineChoice::Kind::Connect:
+      line = OpenLoopbackLine(choice.port, error);
+      break;
     case LineChoice::Kind::Serial: {
       std::string path = SerialDevicePath(port);
       if (path.empty()) {

@@ -16,6 +16,9 @@ namespace gatepost {
 std::unique_ptr<CallerLine> OpenStreamLine(int readFd, int writeFd, const std::string& name,
                                            std::string& error);
 
+// A connection to a board listening on 127.0.0.1 at the port.
+std::unique_ptr<CallerLine> OpenLoopbackLine(int port, std::string& error);
+
 // A serial device with a modem, opened by path.
 std::unique_ptr<CallerLine> OpenSerialDeviceLine(const std::string& path, long speed, int handshake,
                                                  std::string& error);
@@ -29,5 +32,8 @@ std::string SerialDevicePath(int port);
 std::unique_ptr<CallerLine> WithTelnet(std::unique_ptr<CallerLine> line);
 // Forgets that the client was asked (a new run, for tests).
 void ForgetTelnetGreeting();
+
+// UTF-8 on top of a line (over its telnet layer, when it has one).
+std::unique_ptr<CallerLine> WithUtf8(std::unique_ptr<CallerLine> line);
 
 }  // namespace gatepost

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "door/serial/filter_line.h"
 #include "door/serial/line_kinds.h"
 
 namespace gatepost {
@@ -18,53 +19,22 @@ bool IsOptionVerb(unsigned char byte) {
 
 bool greeted = false;
 
-class TelnetLine : public CallerLine {
+class TelnetLine : public FilterLine {
  public:
-  explicit TelnetLine(std::unique_ptr<CallerLine> inner) : inner_(std::move(inner)) {}
+  explicit TelnetLine(std::unique_ptr<CallerLine> inner) : FilterLine(std::move(inner)) {}
 
-  void Close() override { inner_->Close(); }
-
-  void FlushInput() override {
-    inner_->FlushInput();
-    decoded_.clear();
-    next_ = 0;
-    decoder_.Reset();
+ protected:
+  void Decode(unsigned char byte, std::string& out) override { decoder_.Feed(byte, out); }
+  void ResetDecoder() override { decoder_.Reset(); }
+  std::string_view Encode(std::string_view bytes) override {
+    if (bytes.find(static_cast<char>(kTelnetIac)) == std::string_view::npos) return bytes;
+    escaped_ = TelnetEscape(bytes);
+    return escaped_;
   }
-
-  bool InputWaiting() override {
-    Decode();
-    return next_ < decoded_.size();
-  }
-
-  int ReadByte() override {
-    if (!InputWaiting()) return -1;
-    return static_cast<unsigned char>(decoded_[next_++]);
-  }
-
-  bool Write(std::string_view bytes) override { return inner_->Write(TelnetEscape(bytes)); }
-  bool CarrierPresent() override { return inner_->CarrierPresent(); }
-  void SetDtr(bool on) override { inner_->SetDtr(on); }
-  bool HasModem() const override { return inner_->HasModem(); }
-  int PollFd() const override { return next_ < decoded_.size() ? -1 : inner_->PollFd(); }
-  bool HandedOver() const override { return inner_->HandedOver(); }
 
  private:
-  // Takes in raw bytes until one for the door comes out or the line has no more; so a wait
-  // never sleeps on protocol bytes already read.
-  void Decode() {
-    if (next_ == decoded_.size()) {
-      decoded_.clear();
-      next_ = 0;
-    }
-    while (next_ == decoded_.size() && inner_->InputWaiting()) {
-      decoder_.Feed(static_cast<unsigned char>(inner_->ReadByte()), decoded_);
-    }
-  }
-
-  std::unique_ptr<CallerLine> inner_;
   TelnetDecoder decoder_;
-  std::string decoded_;
-  std::size_t next_ = 0;
+  std::string escaped_;
 };
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace gatepost {
 void DoorInit();
 void CloseConfigurationFile();
 
-// Asks the caller's terminal for its cursor position and turns ANSI on when it answers.
+// Asks the caller's terminal for its cursor position and turns ANSI on when it answers; a
+// terminal that answers is then asked whether it shows UTF-8, which the caller line speaks from
+// then on (the tail's UTF8 or CP437 decides instead).
 void DetectAnsi();
 
 }  // namespace gatepost

@@ -18,6 +18,7 @@ enum DropFileKind : int {
   kUserInfoDat = 8,
   kGtUserBbs = 9,
   kTriBbsSys = 10,
+  kDoor32Sys = 11,
 };
 
 // The kind of a drop-file path by the end of its upper-cased name, 0 for none.
@@ -42,5 +43,7 @@ void WriteUserInfo();
 void ReadGtUser();
 void ReadTriBbs();
 void WriteTriBbs();
+// DOOR32.SYS has no writer: the board reads nothing back.
+void ReadDoor32Sys();
 
 }  // namespace gatepost

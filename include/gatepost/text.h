@@ -28,6 +28,9 @@ double NumericValue(std::string_view text);
 // the field's range raises the Overflow run-time error.
 std::int16_t ToInt16(double value);
 std::int32_t ToInt32(double value);
+// The same rounding, but a value beyond the field's range becomes the nearest value in range.
+std::int16_t NearestInt16(double value);
+std::int32_t NearestInt32(double value);
 
 // The decimal print form of a number: a blank (or the minus sign) in front, one blank after.
 std::string PrintForm(long value);

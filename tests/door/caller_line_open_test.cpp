@@ -1,5 +1,7 @@
 // Opening each kind of caller line: the words that choose it, the terminal modes it runs
 // under and gives back, and the message when it cannot be opened.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
@@ -246,6 +248,91 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{{"/bbs/lagoon.cfg", "SOCKET:x1"}, Kind::Serial, -1, false},
         WordsCase{{"/bbs/lagoon.cfg", "SOCKET:99999999999999999999"}, Kind::Serial, -1, false},
         WordsCase{{"/bbs/lagoon.cfg", "STDIOX", "TELNETS"}, Kind::Serial, -1, false}));
+
+TEST(LineWords, ConnectNamesALoopbackPortAndUtf8OrCp437TheCallersCharacters) {
+  struct Case {
+    std::vector<std::string> args;
+    Kind kind;
+    int port;
+    bool named;
+    bool telnet;
+    CallerCharset charset;
+  } cases[] = {
+      {{"/bbs/lagoon.cfg"}, Kind::Serial, 0, false, false, CallerCharset::Ask},
+      {{"/bbs/lagoon.cfg", "TELNET"}, Kind::Serial, 0, false, true, CallerCharset::Ask},
+      {{"/bbs/lagoon.cfg", "connect:2323"}, Kind::Connect, 2323, true, false, CallerCharset::Ask},
+      {{"/bbs/lagoon.cfg", "CONNECT:2323", "TELNET"},
+       Kind::Connect,
+       2323,
+       true,
+       true,
+       CallerCharset::Ask},
+      {{"/bbs/lagoon.cfg", "CONNECT:65536"}, Kind::Connect, 0, true, false, CallerCharset::Ask},
+      {{"/bbs/lagoon.cfg", "CONNECT:"}, Kind::Connect, 0, true, false, CallerCharset::Ask},
+      {{"/bbs/lagoon.cfg", "STDIO", "utf8"}, Kind::Stdio, 0, true, false, CallerCharset::Utf8},
+      {{"/bbs/lagoon.cfg", "Cp437", "SOCKET:4"},
+       Kind::Socket,
+       0,
+       true,
+       false,
+       CallerCharset::Cp437},
+      {{"/bbs/lagoon.cfg", "UTF-8", "CP850"}, Kind::Serial, 0, false, false, CallerCharset::Ask},
+      {{"UTF8"}, Kind::Serial, 0, false, false, CallerCharset::Ask},
+  };
+  for (const Case& c : cases) {
+    LineChoice choice = ParseLineWords(c.args);
+    const std::string tail = c.args.back();
+    EXPECT_EQ(choice.kind, c.kind) << tail;
+    EXPECT_EQ(choice.port, c.port) << tail;
+    EXPECT_EQ(choice.named, c.named) << tail;
+    EXPECT_EQ(choice.telnet, c.telnet) << tail;
+    EXPECT_EQ(choice.charset, c.charset) << tail;
+  }
+}
+
+// A board listening on a loopback port: the door connects, the connection is the caller's
+// line, kept across a re-open and closed at the end of the run.
+TEST(LoopbackLine, ConnectsToTheBoardsPortAndClosesAtTheEnd) {
+  ResetComm();
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  LineChoice choice;
+  choice.kind = LineChoice::Kind::Connect;
+  choice.port = ntohs(address.sin_port);
+  SetLineChoice(choice);
+
+  ASSERT_EQ(OpenComm(0, 0, 8, 0, 0, 3), 0) << CommOpenError();
+  int board = accept(listener, nullptr, nullptr);
+  ASSERT_GE(board, 0);
+  WriteString("\xc9hello\xff");
+  EXPECT_EQ(testing::ReadUntilQuiet(board, 100), "\xc9hello\xff") << "no telnet, no translation";
+  ASSERT_EQ(write(board, "q", 1), 1);
+  pollfd readable{CommPollFd(), POLLIN, 0};
+  poll(&readable, 1, 1000);
+  EXPECT_EQ(CharsWaiting(), 1);
+  EXPECT_EQ(ReadChar(), 'q');
+
+  CloseComm();
+  ASSERT_EQ(OpenComm(0, 0, 8, 0, 0, 3), 0);
+  pollfd another{listener, POLLIN, 0};
+  EXPECT_EQ(poll(&another, 1, 100), 0) << "the re-open keeps the one connection";
+  WriteString("again");
+  EXPECT_EQ(testing::ReadUntilQuiet(board, 100), "again");
+  CloseComm();
+  ReleaseComm();
+  char byte = 0;
+  EXPECT_EQ(read(board, &byte, 1), 0) << "closed at the end of the run";
+  close(board);
+  close(listener);
+  ResetComm();
+  SetLineChoice(LineChoice{});
+}
 
 }  // namespace
 }  // namespace gatepost

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <gatepost/runtime_error.h>
 #include <gatepost/text.h>
 
@@ -32,6 +34,26 @@ TEST(ToInt16, RoundsHalfToEvenAndRaisesOverflow) {
   }
   EXPECT_THROW(ToInt32(3e9), RuntimeError);
   EXPECT_EQ(ToInt32(2147483647), 2147483647);
+}
+
+TEST(NearestInt, RoundsHalfToEvenAndStopsAtTheFieldsRange) {
+  struct Case {
+    double value;
+    long int16;
+    long int32;
+  } cases[] = {
+      {2.5, 2, 2},
+      {32767.5, 32767, 32768},
+      {32768, 32767, 32768},
+      {-32769, -32768, -32769},
+      {3e9, 32767, 2147483647},
+      {-3e9, -32768, -2147483648},
+      {std::numeric_limits<double>::infinity(), 32767, 2147483647},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NearestInt16(c.value), c.int16) << c.value;
+    EXPECT_EQ(NearestInt32(c.value), c.int32) << c.value;
+  }
 }
 
 TEST(PrintForm, PutsBlanksAroundTheDigits) {

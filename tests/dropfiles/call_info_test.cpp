@@ -176,11 +176,17 @@ TEST_F(CallInfoTest, MixedLineEndsReadTheSame) {
   EXPECT_EQ(Door.CallInfoLine36, "X");
 }
 
-TEST_F(CallInfoTest, NumbersTooLargeEndInTheErrorTrap) {
+TEST_F(CallInfoTest, NumbersTooLargeReadAsTheLargestAndGoBackAsWritten) {
   GiveCallInfo({{4, "3000000000"}});
-  EXPECT_EQ(TrappedError(ReadCallInfo), kOverflow);
+  ReadCallInfo();
+  EXPECT_EQ(Door.SecurityLevel, 2147483647);
+  Door.MinutesRemaining = 40;
+  WriteCallInfo();
+  EXPECT_EQ(SplitLines(ReadFile("CALLINFO.BBS")).at(3), "3000000000");
+
   GiveCallInfo({{9, "32768"}});
-  EXPECT_EQ(TrappedError(ReadCallInfo), kOverflow);
+  ReadCallInfo();
+  EXPECT_EQ(Door.MinutesUsed, 32767);
 }
 
 }  // namespace

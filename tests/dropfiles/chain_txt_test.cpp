@@ -97,11 +97,32 @@ TEST_F(ChainTxtTest, ShortAndEmptyFilesLeaveTheMissingFieldsEmpty) {
                 {"NodeNumber", Door.NodeNumber, 1}});
 }
 
+TEST_F(ChainTxtTest, NumbersTooLargeReadAsTheLargest) {
+  GiveChainTxt({{16, "2000000000"}, {1, "70000"}});
+  ReadChainTxt();
+  EXPECT_EQ(Door.MinutesLeft, 32767);
+  EXPECT_EQ(Door.UserRecord, 32767);
+}
+
+// A board's timed event runs the door as a local call and still writes a rate on line 20.
+TEST_F(ChainTxtTest, ALocalMarkerOnLine15MakesTheCallLocalWhateverTheRate) {
+  struct Case {
+    const char* line15;
+    const char* line20;
+    const char* baudRate;
+  } cases[] = {
+      {"0", "38400", "LOCAL"}, {" 0 ", "38400", "LOCAL"}, {"1", "38400", "38400"},
+      {"", "38400", "38400"},  {"1", "KB", "LOCAL"},
+  };
+  for (const Case& c : cases) {
+    ResetDoorRecord();
+    GiveChainTxt({{15, c.line15}, {20, c.line20}});
+    ReadChainTxt();
+    EXPECT_EQ(Door.BaudRate, c.baudRate) << "'" << c.line15 << "' " << c.line20;
+  }
+}
+
 TEST_F(ChainTxtTest, BadFilesEndInTheErrorTrap) {
-  GiveChainTxt({{16, "2000000000"}});
-  EXPECT_EQ(TrappedError(ReadChainTxt), kOverflow);
-  GiveChainTxt({{1, "70000"}});
-  EXPECT_EQ(TrappedError(ReadChainTxt), kOverflow);
   Door.DropFilePath = Folder() + "/NOCHAIN.TXT";
   EXPECT_EQ(TrappedError(ReadChainTxt), kFileNotFound);
 }

@@ -254,21 +254,42 @@ TEST_F(DoorSysTest, ElevenBytesAreReportedWithThePathAndTwelveFailInTheTrap) {
   EXPECT_EQ(TrappedError(ReadDoorSys), kInputPastEnd);
 }
 
-TEST_F(DoorSysTest, BadFilesEndInTheErrorTrap) {
+// Boards write numbers their fields cannot hold (one writes 32768 on line 46): the call goes on
+// with the nearest value in range, and the board gets its own text back unless the door
+// changed the value.
+TEST_F(DoorSysTest, NumbersBeyondTheirFieldReadAsTheNearestInRange) {
   struct Case {
     const char* what;
     int line;
     const char* text;
-    int error;
+    long (*field)();
+    long value;
   } cases[] = {
-      {"node beyond 16 bits", 4, "40000", kOverflow},
-      {"level beyond 32 bits", 15, "99999999999", kOverflow},
-      {"minutes beyond 16 bits", 19, "-32769", kOverflow},
+      {"node beyond 16 bits", 4, "40000", [] { return long{Door.NodeNumber}; }, 32767},
+      {"files a day beyond 16 bits", 46, "32768", [] { return long{Door.MaxDailyFiles}; }, 32767},
+      {"files a day below 16 bits", 46, "-32769", [] { return long{Door.MaxDailyFiles}; }, -32768},
+      {"level beyond 32 bits", 15, "99999999999", [] { return long{Door.SecurityLevel}; },
+       2147483647},
+      {"downloads below 32 bits", 29, "-3000000000", [] { return long{Door.TotalDownloads}; },
+       -2147483648},
   };
   for (const Case& c : cases) {
     GiveDoorSys({{c.line, c.text}});
-    EXPECT_EQ(TrappedError(ReadDoorSys), c.error) << c.what;
+    ReadDoorSys();
+    EXPECT_EQ(c.field(), c.value) << c.what;
+    Door.MinutesRemaining = 45;
+    WriteDoorSys();
+    EXPECT_EQ(SplitLines(ReadFile("DOOR.SYS")).at(c.line - 1), c.text) << c.what;
   }
+
+  GiveDoorSys({{15, "99999999999"}});
+  ReadDoorSys();
+  Door.SecurityLevel = 200;  // the sysop's level keys
+  WriteDoorSys();
+  EXPECT_EQ(SplitLines(ReadFile("DOOR.SYS")).at(14), "200");
+}
+
+TEST_F(DoorSysTest, BadFilesEndInTheErrorTrap) {
   Door.DropFilePath = Folder() + "/NOSUCH/DOOR.SYS";
   EXPECT_NE(TrappedError(ReadDoorSys), 0);
   Door.DropFilePath = Folder() + "/MISSING.SYS";

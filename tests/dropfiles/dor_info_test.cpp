@@ -174,9 +174,10 @@ TEST_F(DorInfoTest, NegativeNumbersKeepTheirSignWithoutABlank) {
   EXPECT_EQ(written.at(11), " 0");
 }
 
-TEST_F(DorInfoTest, NumbersTooLargeEndInTheErrorTrap) {
+TEST_F(DorInfoTest, NumbersTooLargeReadAsTheLargest) {
   GiveDorInfo({{12, "99999"}});
-  EXPECT_EQ(TrappedError(ReadDorInfo), kOverflow);
+  ReadDorInfo();
+  EXPECT_EQ(Door.MinutesLeft, 32767);
 }
 
 }  // namespace

@@ -108,13 +108,17 @@ TEST_F(GtUserTest, LinesThatCannotBeCutEndInTheErrorTrap) {
       {"one blank short", "A JOHN DOE 5551234 2400 ANSI 01/15/94 60 45\r\n", kIllegalFunctionCall},
       {"blank line", "    \r\n", kIllegalFunctionCall},
       {"empty file", "", kInputPastEnd},
-      {"limits too large", "A JOHN DOE 5551234 2400 ANSI 01/15/94 99999 99999 X 13:55\r\n",
-       kOverflow},
   };
   for (const Case& c : cases) {
     GiveDropFile("GTUSER.BBS", c.bytes);
     EXPECT_EQ(TrappedError(ReadGtUser), c.error) << c.what;
   }
+}
+
+TEST_F(GtUserTest, LimitsTooLargeGiveTheLargestMinutes) {
+  GiveDropFile("GTUSER.BBS", "A JOHN DOE 5551234 2400 ANSI 01/15/94 99999 99999 X 13:55\r\n");
+  ReadGtUser();
+  EXPECT_EQ(Door.MinutesLeft, 32767);
 }
 
 TEST_F(GtUserTest, LowerCaseNameAndLfEndRead) {

@@ -132,9 +132,14 @@ TEST_F(SfDoorsTest, BlanksAreTrimmedAndMissingLinesReadAsEmpty) {
   EXPECT_EQ(ReadFile("sfdoors.dat"), CrLf(expected));
 }
 
-TEST_F(SfDoorsTest, NumbersTooLargeEndInTheErrorTrap) {
+TEST_F(SfDoorsTest, NumbersTooLargeReadAsTheLargestAndGoBackAsWritten) {
   GiveSfDoors({{15, "99999999999"}});
-  EXPECT_EQ(TrappedError(ReadSfDoors), kOverflow);
+  ReadSfDoors();
+  EXPECT_EQ(Door.TimeOfCallSeconds, 2147483647);
+
+  Door.MinutesRemaining = 30;
+  WriteSfDoors();
+  EXPECT_EQ(SplitLines(ReadFile("SFDOORS.DAT")).at(14), "99999999999");
 }
 
 }  // namespace

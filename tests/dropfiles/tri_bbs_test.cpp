@@ -122,9 +122,10 @@ TEST_F(TriBbsTest, OneWordNamesReplaceOnlyWhatTheyCan) {
                 {"SysopLastName", Door.SysopLastName, "SYSOP"}});
 }
 
-TEST_F(TriBbsTest, NumbersTooLargeEndInTheErrorTrap) {
+TEST_F(TriBbsTest, NumbersTooLargeReadAsTheLargest) {
   GiveTriBbs({{7, "40000"}});
-  EXPECT_EQ(TrappedError(ReadTriBbs), kOverflow);
+  ReadTriBbs();
+  EXPECT_EQ(Door.MinutesLeft, 32767);
 }
 
 }  // namespace

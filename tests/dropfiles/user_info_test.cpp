@@ -139,11 +139,15 @@ TEST_F(UserInfoTest, BlanksAreTrimmedAndLfEndsRead) {
   EXPECT_EQ(Door.ErrorCorrecting, 1);
 }
 
-TEST_F(UserInfoTest, NumbersTooLargeEndInTheErrorTrap) {
+TEST_F(UserInfoTest, NumbersTooLargeReadAsTheLargestAndGoBackAsWritten) {
   std::vector<std::string> lines = UserInfoLines();
   lines[16] = "3000000000";
-  GiveDropFile("USERINFO.DAT", CrLf(lines));
-  EXPECT_EQ(TrappedError(ReadUserInfo), kOverflow);
+  GiveFiles(lines);
+  EXPECT_EQ(Door.UserInfoLine17, 2147483647);
+
+  Door.MinutesRemaining = 15;
+  WriteUserInfo();
+  EXPECT_EQ(SplitLines(ReadFile("USERINFO.DAT")).at(16), "3000000000");
 }
 
 }  // namespace

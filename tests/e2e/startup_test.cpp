@@ -114,7 +114,8 @@ TEST(Startup, AnUnknownDropFileIsAConfigurationError) {
       screen->Contains("Configuration error!  You must specify the path to one of the following:"))
       << screen->Dump();
   EXPECT_TRUE(screen->Contains("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
-  EXPECT_TRUE(screen->Contains("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_TRUE(screen->Contains("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS or"));
+  EXPECT_TRUE(screen->Contains("DOOR32.SYS"));
   EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
   ExpectTerminalPutBack(door);
 }

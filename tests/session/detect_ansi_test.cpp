@@ -69,7 +69,10 @@ class DetectAnsiTest : public DoorTest, public ::testing::WithParamInterface<Pro
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     door_ = ends[0];
     caller_.fd = ends[1];
-    SetLineChoice(LineChoice{LineChoice::Kind::Socket, door_, GetParam().telnet});
+    // The ANSI probe alone: the tail names the caller's character set.
+    LineChoice socket{LineChoice::Kind::Socket, door_, GetParam().telnet};
+    socket.charset = CallerCharset::Cp437;
+    SetLineChoice(socket);
     ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
     Door.LocalMode = 0;
     Door.ScreenOn = -1;

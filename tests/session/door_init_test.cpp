@@ -1,4 +1,7 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@
 #include "door/lowlevel/reported_dos_version.h"
 #include "door/serial/caller_line.h"
 #include "door/serial/comm_control.h"
+#include "session/caller_streams.h"
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 
@@ -31,7 +35,7 @@ namespace {
 const char* const kConfigurationError[] = {
     "Configuration error!  You must specify the path to one of the following:",
     "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
-    "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"};
+    "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS or", "DOOR32.SYS"};
 
 // A DOOR.SYS of 52 lines as a board writes it.
 std::string DoorSys(const std::string& port, const std::string& userName) {
@@ -89,6 +93,7 @@ class DoorInitTest : public DoorTest {
     EXPECT_EQ(local.Row(row - 1), "");
     EXPECT_EQ(local.Row(row + 1), kConfigurationError[1]);
     EXPECT_EQ(local.Row(row + 2), kConfigurationError[2]);
+    EXPECT_EQ(local.Row(row + 3), kConfigurationError[3]);
     EXPECT_NE(console.find('\a'), std::string::npos);
     EXPECT_EQ(clock.Now().Second, 2);
     EXPECT_EQ(exitCode, 0);
@@ -116,6 +121,9 @@ TEST(RecogniseDropFile, LooksAtTheEndOfTheUpperCasedName) {
       {"/BBS/USERINFO.DAT", kUserInfoDat},
       {"GTUSER.BBS", kGtUserBbs},
       {"/BBS/TRIBBS.SYS", kTriBbsSys},
+      {"/SBBS/NODE2/DOOR32.SYS", kDoor32Sys},
+      {"DOOR32.SYS", kDoor32Sys},
+      {"/BBS/DOOR32.SYS.BAK", 0},
       {"/BBS/CALLINFO.TXT", 0},
       {"/BBS/door.sys", 0},
       {"DOOR.SYS.BAK", 0},
@@ -419,6 +427,143 @@ TEST_F(DoorInitTest, WithoutALocalScreenTheSysopReadsWhyOnStandardError) {
   EXPECT_NE(ReadFile(kErrorLogName).find("ERROR #  68 "), std::string::npos);
 }
 
+// Boards write each node's drop file in its own folder and name it on the command line.
+TEST_F(DoorInitTest, TheDropFileWordWinsOverTheConfiguration) {
+  ASSERT_EQ(::mkdir((Folder() + "/Node2").c_str(), 0755), 0);
+  WriteFile("Node2/door.sys", DoorSys("COM2:", "ANN SMITH"));
+  const std::string named = Folder() + "/Node2/door.sys";
+  ASSERT_FALSE(Start({Configuration("/nowhere/NODE1/DOOR.SYS"), "dropfile:" + named}));
+  EXPECT_EQ(Door.DropFilePath, named);
+  EXPECT_EQ(Door.DropFileType, kDoorSys);
+  EXPECT_EQ(Door.UserName, "ANN SMITH");
+  EXPECT_EQ(Door.BbsName, "Reef Board");
+}
+
+TEST_F(DoorInitTest, ADoor32SysHandsOverItsSocket) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ResetCallerLine();
+  const std::string board = "2\r\n" + std::to_string(ends[0]) +
+                            "\r\n57600\r\nMagicka\r\n3\r\nAnn Smith\r\nAnnie\r\n20\r\n"
+                            "30\r\n1\r\n4\r\n";
+  WriteFile("DOOR32.SYS", board);
+  ASSERT_FALSE(Start({Configuration("DOOR32.SYS")}));
+  EXPECT_EQ(Door.LocalMode, 0);
+  EXPECT_TRUE(CommOpen());
+  EXPECT_EQ(CurrentLineChoice().kind, LineChoice::Kind::Socket);
+  Screen local;
+  local.Feed(console);
+  EXPECT_TRUE(local.Contains("(57600) Ann Smith")) << local.Dump();
+  ResetCallerLine();
+  EXPECT_EQ(ReadFile("DOOR32.SYS"), board);
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+// Before the door's terminal is taken for the sysop's screen: is it the caller's?
+TEST_F(DoorInitTest, TheCallerIsOnStandardInputOutputWhenATailWordOrADoor32SysSaysSo) {
+  ASSERT_EQ(::mkdir((Folder() + "/node1").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((Folder() + "/node2").c_str(), 0755), 0);
+  WriteFile("node1/door32.sys", "2\n-1\n38400\nENiGMA\n1\nAnn\nAnn\n10\n45\n1\n1\n");
+  WriteFile("node2/door32.sys", "0\n-1\n38400\nSynchronet\n1\nAnn\nAnn\n10\n45\n1\n2\n");
+  const std::string stdio32 = Folder() + "/node1/DOOR32.SYS";
+  const std::string local32 = Folder() + "/node2/DOOR32.SYS";
+  WriteFile("DOOR.SYS", DoorSys("COM1:", "ANN"));
+  struct Case {
+    std::string configured;  // configuration line 1; empty: no configuration file
+    std::vector<std::string> words;
+    bool stdio;
+  } cases[] = {
+      {"DOOR.SYS", {"STDIO"}, true},
+      {"DOOR.SYS", {}, false},
+      {stdio32, {}, true},
+      {stdio32, {"SOCKET:5"}, false},
+      {stdio32, {"CONNECT:2323"}, false},
+      {stdio32, {"LOCAL"}, false},
+      {local32, {}, false},
+      {"DOOR.SYS", {"DROPFILE:" + stdio32}, true},
+      {stdio32, {"DROPFILE:" + local32}, false},
+      {"", {Folder() + "/missing.cfg"}, false},
+      {"", {}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> tail = c.words;
+    if (!c.configured.empty()) tail.insert(tail.begin(), Configuration(c.configured));
+    SetCommandLine(tail);
+    SetLineChoice(ParseLineWords(tail));
+    EXPECT_EQ(CallerOnStandardStreams(), c.stdio) << CommandTail();
+  }
+}
+
+// A board that gives the door no terminal: each start-up failure still leaves its reason on
+// standard error and its line in GATEPOST.ERR.
+TEST_F(DoorInitTest, WithoutALocalScreenEveryStartUpFailureLeavesItsLine) {
+  int closed = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(closed, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  ::close(closed);  // nobody listens there
+  WriteFile("DOOR.SYS", DoorSys("COM1:", "ANN SMITH"));
+  WriteFile("SHORTDOOR.SYS", "COM1:\r\n2400");
+  const std::string unknown =
+      "Configuration error!  No drop file of a known kind: /bbs/CALLINFO.TXT";
+  const std::string refused = "127.0.0.1 port " + port + ": Connection refused";
+  const std::string noPort = "CONNECT: no port number (1 to 65535)";
+  const std::string shortFile = "Error reading " + Folder() + "/SHORTDOOR.SYS";
+  struct Case {
+    std::string configured;  // configuration line 1; empty: no configuration file
+    std::vector<std::string> words;
+    int error;
+    std::string reason;  // on standard error
+    std::string cause;   // under the error's line in the log
+  } cases[] = {
+      {"",
+       {},
+       64,
+       "No Configuration file has been specified!\n",
+       "No Configuration file has been specified!"},
+      {"/bbs/CALLINFO.TXT", {}, 64, unknown + "\n", unknown},
+      {"/bbs/CALLINFO.TXT", {"STDIO"}, 64, "", unknown},
+      {Folder() + "/SHORTDOOR.SYS", {}, 62, shortFile + "\n", shortFile},
+      {"DOOR.SYS",
+       {"CONNECT:" + port},
+       68,
+       "Cannot open the caller line: " + refused + "\n",
+       refused},
+      {"DOOR.SYS", {"connect:x"}, 68, "Cannot open the caller line: " + noPort + "\n", noPort},
+  };
+  UseConsole(nullptr);
+  for (const Case& c : cases) {
+    std::vector<std::string> tail = c.words;
+    if (!c.configured.empty()) tail.insert(tail.begin(), Configuration(c.configured));
+    ResetCallerLine();
+    clock.Set(LocalTime{1994, 1, 15, 14, 5, 0, 0});
+    ::unlink(kErrorLogName);
+    SetLineChoice(ParseLineWords(tail));
+    int errors[2];
+    ASSERT_EQ(::pipe(errors), 0);
+    int savedError = ::dup(STDERR_FILENO);
+    ::dup2(errors[1], STDERR_FILENO);
+    const bool ended = Start(tail);
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedError);
+    ::close(errors[1]);
+    char buffer[512] = {};
+    ssize_t count = ::read(errors[0], buffer, sizeof buffer - 1);
+    ::close(errors[0]);
+    EXPECT_TRUE(ended) << CommandTail();
+    EXPECT_EQ(std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0), c.reason);
+    EXPECT_EQ(ReadFile(kErrorLogName), "Gatepost: ERROR #  " + std::to_string(c.error) +
+                                           "  in Line 0  ON 01-15-1994 AT 14:05:00\r\n  " +
+                                           c.cause + "\r\n")
+        << CommandTail();
+  }
+}
+
 TEST_F(DoorInitTest, UserInfoDatReadsTheDoorSysBesideItFirst) {
   WriteFile("door.sys", DoorSys("COM1:", "ANN SMITH"));
   std::vector<std::string> userInfo(19, "");
@@ -477,10 +622,14 @@ class AnsweringLine : public MemoryLine {
   }
 };
 
+// The ANSI probe alone: the tail names the caller's character set, so no UTF-8 probe follows.
 class DetectAnsiTest : public DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
+    LineChoice pcCharacters;
+    pcCharacters.charset = CallerCharset::Cp437;
+    SetLineChoice(pcCharacters);
     StartRemoteCall();
     Door.AnsiMode = 0;
   }

@@ -25,7 +25,7 @@ long NowMs() {
 }  // namespace
 
 PtyProgram::PtyProgram(const ProgramOptions& options, const std::string& binary)
-    : cp437_(options.callerOnTerminal) {
+    : cp437_(options.callerOnTerminal && !options.utf8Caller), answers_(options.callerAnswers) {
   winsize size{};
   size.ws_row = options.rows;
   size.ws_col = options.columns;
@@ -78,6 +78,8 @@ bool PtyProgram::ReadOnce(int ms) {
   } else {
     screen_.Feed(bytes);
   }
+  std::string replies = screen_.TakeReplies();
+  if (answers_) Type(replies);
   return true;
 }
 

@@ -18,6 +18,10 @@ struct ProgramOptions {
   std::vector<std::string> env;   // NAME=value added to the environment
   // The pty carries the caller (STDIO): its bytes are CP437, not UTF-8.
   bool callerOnTerminal = false;
+  // The caller's terminal on the pty speaks UTF-8, and answers what the door asks of it (the
+  // cursor position) as its screen stands.
+  bool utf8Caller = false;
+  bool callerAnswers = false;
   // The terminal's size.
   unsigned short columns = 80;
   unsigned short rows = 25;
@@ -52,6 +56,7 @@ class PtyProgram {
   Screen screen_;
   std::string output_;
   bool cp437_;
+  bool answers_;
   int master_ = -1;
   pid_t pid_ = -1;
   int status_ = -1;

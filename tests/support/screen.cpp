@@ -64,6 +64,14 @@ void Screen::FeedCp437(std::string_view bytes) {
   Feed(Cp437StreamToUtf8(bytes));
 }
 
+std::string Screen::TakeReplies() {
+  std::string replies;
+  char buffer[256];
+  while (std::size_t count = vterm_output_read(vt_, buffer, sizeof buffer))
+    replies.append(buffer, count);
+  return replies;
+}
+
 ScreenCell Screen::Cell(int row, int col) const {
   ScreenCell result;
   VTermScreenCell cell{};

@@ -28,6 +28,8 @@ class Screen {
   void Feed(std::string_view utf8);
   // Bytes in the PC character set, as the caller's terminal receives them.
   void FeedCp437(std::string_view bytes);
+  // What the terminal answered since the last call (a cursor-position report for ESC[6n).
+  std::string TakeReplies();
 
   // Row 1..25 as text, trailing blanks removed.
   std::string Row(int row) const;

@@ -20,6 +20,9 @@ SocketCaller::SocketCaller(SocketCallerOptions options) : options_(options) {
   }
 }
 
+SocketCaller::SocketCaller(SocketCallerOptions options, int acceptedFd)
+    : options_(options), ours_(acceptedFd) {}
+
 SocketCaller::~SocketCaller() {
   ::close(ours_);
   if (door_ >= 0) ::close(door_);
@@ -65,8 +68,13 @@ void SocketCaller::Receive(int ms) {
   raw_ += bytes;
   std::string text = options_.telnet ? WithoutTelnetCommands(bytes) : bytes;
   shown_ += text;
-  screen_.FeedCp437(text);
-  if (text.find("\x1b[6n") != std::string::npos) Send("\x1b[1;1R");
+  if (options_.utf8) {
+    screen_.Feed(text);
+  } else {
+    screen_.FeedCp437(text);
+  }
+  std::string replies = screen_.TakeReplies();
+  if (!replies.empty()) Send(replies);
 }
 
 std::string SocketCaller::WithoutTelnetCommands(const std::string& bytes) {

@@ -1,5 +1,6 @@
 // The caller at the far end of a socket the board hands the door: what the door sends lands
-// on the caller's screen, and the door's question for the cursor position gets its answer.
+// on the caller's screen, and the door's question for the cursor position gets the answer
+// the screen gives.
 // While it waits it keeps the sysop's terminal drained, so the door never blocks on it.
 #pragma once
 
@@ -13,11 +14,15 @@ namespace gatepost::testing {
 struct SocketCallerOptions {
   // A telnet client: it takes the protocol's commands out of what it receives.
   bool telnet = false;
+  // A terminal that speaks UTF-8 instead of the PC character set.
+  bool utf8 = false;
 };
 
 class SocketCaller {
  public:
   explicit SocketCaller(SocketCallerOptions options = {});
+  // A caller who connects to the door's board: the door's end is accepted from the listener.
+  SocketCaller(SocketCallerOptions options, int acceptedFd);
   ~SocketCaller();
   SocketCaller(const SocketCaller&) = delete;
   SocketCaller& operator=(const SocketCaller&) = delete;

@@ -1,0 +1,40 @@
+#include "tests/support/loopback_board.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace gatepost::testing {
+
+LoopbackBoard::LoopbackBoard() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+      ::listen(listener_, 1) == 0 &&
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port_ = ntohs(address.sin_port);
+  }
+}
+
+LoopbackBoard::~LoopbackBoard() {
+  if (listener_ >= 0) ::close(listener_);
+}
+
+int LoopbackBoard::Accept(PtyProgram& door, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd incoming{listener_, POLLIN, 0};
+    if (::poll(&incoming, 1, 20) > 0) return ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    door.Pump(10);
+  }
+  return -1;
+}
+
+}  // namespace gatepost::testing
