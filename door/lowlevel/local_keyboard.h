@@ -43,6 +43,8 @@ class LocalKeyboard {
   int PollFd() const { return inFd_; }
   // True when bytes already read are waiting to become keys.
   bool HasPending() const { return !pending_.empty(); }
+  // Drops the ordinary keys typed so far; the sysop's extended keys stay to be taken.
+  void DropTypedKeys();
 
  private:
   void ReadAvailable(int waitMs);

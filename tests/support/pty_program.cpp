@@ -129,8 +129,8 @@ TempFolder::TempFolder(bool withScreenFiles) {
   char pattern[] = "/tmp/lagoon-e2e-XXXXXX";
   if (mkdtemp(pattern) != nullptr) path_ = pattern;
   if (withScreenFiles) {
-    std::string copy =
-        std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + path_ + "'/ 2>/dev/null";
+    std::string copy = std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + LAGOON_SCREENS_DIR +
+                       "/QUESTIONS.TXT' '" + path_ + "'/ 2>/dev/null";
     if (system(copy.c_str()) != 0) path_ += "";
   }
 }

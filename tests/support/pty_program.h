@@ -58,8 +58,8 @@ class PtyProgram {
   bool exited_ = false;
 };
 
-// A fresh temporary folder (removed with the object), with the game's screen files copied in
-// when asked.
+// A fresh temporary folder (removed with the object), with the game's screen files and
+// QUESTIONS.TXT copied in when asked.
 class TempFolder {
  public:
   explicit TempFolder(bool withScreenFiles = false);
