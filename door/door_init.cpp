@@ -23,6 +23,7 @@
 #include "door/serial/comm.h"
 #include "door/text.h"
 #include "dropfiles/drop_files.h"
+#include "dropfiles/write_back.h"
 #include "io/screen_control.h"
 
 namespace gatepost {
@@ -270,7 +271,10 @@ void StartDoor() {
     SetLocalModeDefaults();
   } else {
     if (configurationPath.empty()) NoConfigurationPath();
-    ReadDropFile(ReadConfiguration(configurationPath));
+    const std::string upperPath = ReadConfiguration(configurationPath);
+    // A door killed while writing the drop file back may have left its new file half-named.
+    RemoveWriteBackLeftovers(Door.DropFilePath);
+    ReadDropFile(upperPath);
   }
 
   FirstNameFallback();

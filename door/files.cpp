@@ -7,19 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
 #include "door/runtime_error.h"
 #include "door/text.h"
 
 namespace gatepost {
-
-namespace {
-
-[[noreturn]] void RaiseErrno() {
-  RaiseError(ErrorNumberFromErrno(errno));
-}
 
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -32,8 +24,7 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name that cannot be opened: a missing folder is Path not found, not File not found.
-[[noreturn]] void RaiseOpenError(const std::string& path) {
+void RaiseOpenError(const std::string& path) {
   int error = errno;
   struct stat folder {};
   if (error == ENOENT &&
@@ -42,23 +33,6 @@ std::string NameOf(const std::string& path) {
   }
   RaiseError(ErrorNumberFromErrno(error));
 }
-
-void WriteAllOrRaise(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      errno = error;
-      RaiseErrno();
-    }
-    done += static_cast<std::size_t>(written);
-  }
-}
-
-}  // namespace
 
 std::string ResolvePath(const std::string& path) {
   struct stat info {};
@@ -128,38 +102,6 @@ TextFileReader::TextFileReader(const std::string& path) {
 std::string TextFileReader::ReadLine() {
   if (AtEnd()) RaiseError(kInputPastEnd);
   return lines_[next_++];
-}
-
-void WriteFileSafely(const std::string& given, const std::string& bytes) {
-  if (given.empty()) RaiseError(kBadFileName);
-  std::string path = ResolvePath(given);
-  std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) RaiseOpenError(path);
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  try {
-    WriteAllOrRaise(fd, bytes);
-  } catch (const RuntimeError&) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    RaiseError(ErrorNumberFromErrno(error));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    RaiseError(ErrorNumberFromErrno(error));
-  }
-  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
 }
 
 void AppendToFile(const std::string& given, const std::string& bytes) {

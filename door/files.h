@@ -12,6 +12,14 @@ namespace gatepost {
 // name matches case-blind, else the name as given.
 std::string ResolvePath(const std::string& path);
 
+// The folder of a path ("." for a bare name) and the name in it.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+// The run-time error for a name open(2) just refused: a missing folder is Path not found, not
+// File not found.
+[[noreturn]] void RaiseOpenError(const std::string& path);
+
 // A whole file as bytes. Raises File not found, Permission denied, Path not found ...
 std::string ReadWholeFile(const std::string& path);
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "door/replace_file.h"
 #include "door/runtime_error.h"
 #include "tests/support/door_test.h"
+#include "tests/support/ended_process.h"
 
 namespace gatepost::testing {
 namespace {
@@ -118,6 +120,49 @@ TEST_F(Files, ReplacesAFileWholeKeepingItsPermissions) {
   }
   ::closedir(folder);
   EXPECT_EQ(names, std::vector<std::string>{"DOOR.SYS"});
+}
+
+TEST_F(Files, TheNewFileKeepsTheOldOnesOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root hands a file to another user";
+  WriteFile("DOOR.SYS", "old\r\n");
+  ASSERT_EQ(::chown("DOOR.SYS", 4321, 8765), 0);
+  ::chmod("DOOR.SYS", 0604);
+  WriteFileSafely("DOOR.SYS", "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("DOOR.SYS", &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 8765u);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);
+  EXPECT_EQ(ReadFile("DOOR.SYS"), "new\r\n");
+}
+
+TEST_F(Files, OnlyTheTemporaryFilesOfEndedDoorsAreSweptAway) {
+  const std::string board = Folder() + "/DOOR.SYS";
+  const std::string ended = TemporaryNameFor(board, EndedProcessNumber());
+  const std::string running = TemporaryNameFor(board, ::getpid());
+  WriteFile("DOOR.SYS", "board's\r\n");
+  WriteFile(ended, "half");
+  WriteFile(running, "being written");
+  for (const char* other : {".DOOR.SYS.Ab12Cd", ".DOOR.SYS.gatepost-x1", "notes.gatepost-1"})
+    WriteFile(other, "someone else's");
+  RemoveLeftoverTemporaryFiles(Folder());
+  struct stat info {};
+  EXPECT_NE(::stat(ended.c_str(), &info), 0) << ended;
+  for (const std::string& kept :
+       {board, running, Folder() + "/.DOOR.SYS.Ab12Cd", Folder() + "/.DOOR.SYS.gatepost-x1",
+        Folder() + "/notes.gatepost-1"}) {
+    EXPECT_EQ(::stat(kept.c_str(), &info), 0) << kept;
+  }
+}
+
+TEST_F(Files, ATemporaryNameLeftUnderThisProcesssNumberIsTakenOver) {
+  WriteFile("DOOR.SYS", "old\r\n");
+  const std::string mine = TemporaryNameFor(Folder() + "/DOOR.SYS", ::getpid());
+  WriteFile(mine, "left by an ended process with the same number");
+  WriteFileSafely("DOOR.SYS", "new\r\n");
+  EXPECT_EQ(ReadFile("DOOR.SYS"), "new\r\n");
+  struct stat info {};
+  EXPECT_NE(::stat(mine.c_str(), &info), 0);
 }
 
 TEST_F(Files, AppendsAndCreates) {
