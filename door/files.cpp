@@ -91,17 +91,78 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr char kDosEndOfFile = '\x1a';
+
+}  // namespace
+
 TextFileReader::TextFileReader(const std::string& path) {
-  std::string bytes = ReadWholeFile(path);
-  size_ = bytes.size();
-  // A DOS end-of-file mark ends the text; what follows it (an art file's SAUCE record, say)
-  // is not part of it.
-  lines_ = SplitLines(bytes.substr(0, bytes.find('\x1a')));
+  if (path.empty()) RaiseError(kBadFileName);
+  const std::string resolved = ResolvePath(path);
+  fd_ = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) RaiseOpenError(resolved);
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    RaiseError(kPathFileAccessError);
+  }
+  size_ = static_cast<std::size_t>(info.st_size);
+}
+
+TextFileReader::~TextFileReader() {
+  ::close(fd_);
+}
+
+bool TextFileReader::Fill() {
+  if (textEnded_) return false;
+  buffer_.erase(0, next_);
+  next_ = 0;
+  char block[kBlockBytes];
+  ssize_t count = 0;
+  do {
+    count = ::read(fd_, block, sizeof block);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) RaiseError(ErrorNumberFromErrno(errno));
+  std::string_view bytes(block, static_cast<std::size_t>(count));
+  // What follows the mark (an art file's SAUCE record, say) is not part of the text.
+  std::size_t mark = bytes.find(kDosEndOfFile);
+  if (count == 0 || mark != std::string_view::npos) textEnded_ = true;
+  buffer_.append(bytes.substr(0, mark));
+  return !bytes.empty() && mark != 0;
+}
+
+bool TextFileReader::AtEnd() {
+  while (!inLine_ && next_ == buffer_.size()) {
+    if (!Fill()) return next_ == buffer_.size();
+  }
+  return false;
+}
+
+bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
+  if (AtEnd()) RaiseError(kInputPastEnd);
+  if (most == 0) most = 1;
+  // Enough bytes at hand to see whether a line end (CR LF) follows the piece.
+  std::size_t end = buffer_.find('\n', next_);
+  while (end == std::string::npos && buffer_.size() - next_ < most + 2 && Fill())
+    end = buffer_.find('\n', next_);
+  std::size_t length = (end == std::string::npos ? buffer_.size() : end) - next_;
+  if (end != std::string::npos && length > 0 && buffer_[end - 1] == '\r') --length;
+  const bool last = length <= most && (end != std::string::npos || textEnded_);
+  if (!last) length = most;
+  piece.assign(buffer_, next_, length);
+  next_ = last ? (end == std::string::npos ? buffer_.size() : end + 1) : next_ + length;
+  inLine_ = !last;
+  return last;
 }
 
 std::string TextFileReader::ReadLine() {
-  if (AtEnd()) RaiseError(kInputPastEnd);
-  return lines_[next_++];
+  std::string line;
+  std::string piece;
+  while (!ReadPiece(piece, kBlockBytes))
+    line += piece;
+  return line + piece;
 }
 
 void AppendToFile(const std::string& given, const std::string& bytes) {

@@ -23,22 +23,36 @@ std::string NameOf(const std::string& path);
 // A whole file as bytes. Raises File not found, Permission denied, Path not found ...
 std::string ReadWholeFile(const std::string& path);
 
-// A text file read line by line. A line ends at LF; a CR right before it is dropped. A last
-// line without LF still counts; an empty file has no lines. The text ends at a DOS end-of-file
-// mark (byte 26), as it did for the boards that wrote it.
+// A text file read line by line, a piece at a time from the disk, so that memory stays small
+// whatever the file's size. A line ends at LF; a CR right before it is dropped. A last line
+// without LF still counts; an empty file has no lines. The text ends at a DOS end-of-file mark
+// (byte 26), as it did for the boards that wrote it.
 class TextFileReader {
  public:
   explicit TextFileReader(const std::string& path);
-  // Raises Input Past End when no line is left.
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // The next line. Raises Input Past End when no line is left.
   std::string ReadLine();
-  bool AtEnd() const { return next_ >= lines_.size(); }
+  // The next at most `most` bytes (at least 1) of the line being read; true when they are its
+  // last, its line end read. Raises Input Past End when no line is left.
+  bool ReadPiece(std::string& piece, std::size_t most);
+  bool AtEnd();
+  // The size of the whole file, end-of-file mark and all.
   std::size_t ByteSize() const { return size_; }
-  std::size_t LineCount() const { return lines_.size(); }
 
  private:
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
+  // Reads the next block from the disk; false when the text has no more.
+  bool Fill();
+
+  int fd_ = -1;
   std::size_t size_ = 0;
+  std::string buffer_;
+  std::size_t next_ = 0;
+  bool textEnded_ = false;
+  bool inLine_ = false;  // a line has been handed out in part
 };
 
 std::vector<std::string> SplitLines(const std::string& bytes);

@@ -88,6 +88,46 @@ TEST_F(Files, TheTextEndsAtADosEndOfFileMark) {
   }
 }
 
+TEST_F(Files, ALongLineComesInPiecesThatEndWithTheLine) {
+  struct Piece {
+    std::string bytes;
+    bool last;
+    bool operator==(const Piece&) const = default;
+  };
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"abcdef\r\nxy", 4, {{"abcd", false}, {"ef", true}, {"xy", true}}},
+      {"abcd\r\n", 4, {{"abcd", true}}},
+      {"abcde\r\n", 4, {{"abcd", false}, {"e", true}}},
+      {"ab\rcd\n", 2, {{"ab", false}, {"\rc", false}, {"d", true}}},
+      {"abcd\r", 4, {{"abcd", false}, {"\r", true}}},
+      {"abcd\x1azz\n", 3, {{"abc", false}, {"d", true}}},
+      {"\n\n", 5, {{"", true}, {"", true}}},
+      {std::string(70000, 'x') + "\r\n", 69999, {{std::string(69999, 'x'), false}, {"x", true}}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SCREEN.DAT", c.bytes);
+    TextFileReader reader("SCREEN.DAT");
+    std::vector<Piece> pieces;
+    std::string piece;
+    while (!reader.AtEnd()) {
+      bool last = reader.ReadPiece(piece, c.most);
+      pieces.push_back({piece, last});
+    }
+    EXPECT_TRUE(pieces == c.pieces) << c.bytes.substr(0, 20) << " in pieces of " << c.most;
+    EXPECT_EQ(ErrorOf([] {
+                TextFileReader again("SCREEN.DAT");
+                while (!again.AtEnd())
+                  again.ReadLine();
+                again.ReadLine();
+              }),
+              kInputPastEnd);
+  }
+}
+
 TEST_F(Files, FailuresBecomeTheNumberedErrors) {
   ::mkdir("folder", 0755);
   WriteFile("locked.txt", "x");
