@@ -51,8 +51,9 @@ int MinuteOfDay(const LocalTime& time) {
   return time.Hour * 60 + time.Minute;
 }
 
+// A line for the sysop; it may name a path or a device from outside, shown as text.
 void PrintLine(std::string_view text) {
-  Console().Write(text);
+  Console().WriteText(text);
   Console().NewLine();
 }
 

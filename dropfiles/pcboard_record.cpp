@@ -30,7 +30,7 @@ bool LoadPcbSysRecord(const std::string& path) {
 
 void EndOnShortPcbSys(const std::string& message, int pauseSeconds) {
   Console().Bell();
-  Console().Write(message);
+  Console().WriteText(message);
   Console().NewLine();
   PauseForLocalKey(pauseSeconds);
   EndProgram();

@@ -16,4 +16,9 @@ std::string Cp437StreamToUtf8(std::string_view bytes);
 // Text written straight into screen cells: every byte becomes its glyph.
 std::string Cp437CellsToUtf8(std::string_view bytes);
 
+// A byte for a terminal whose character set is not UTF-8: the byte itself, or a visible
+// stand-in for one the terminal would take as a control (C0, DEL, the C1 range 128..159):
+// the arrows and triangles as ^ v > <, NUL as a blank, any other as "?".
+std::string_view Cp437StandIn(unsigned char byte);
+
 }  // namespace gatepost
