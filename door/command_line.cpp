@@ -1,6 +1,6 @@
 #include "door/command_line.h"
 
-#include "door/text.h"
+#include <gatepost/text.h>
 
 namespace gatepost {
 

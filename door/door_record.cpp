@@ -1,4 +1,4 @@
-#include "door/door_record.h"
+#include <gatepost/door_record.h>
 
 namespace gatepost {
 

@@ -1,15 +1,16 @@
-#include "door/error_trap.h"
+#include <gatepost/error_trap.h>
 
 #include <map>
 
+#include <gatepost/big_text.h>
+#include <gatepost/delay.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/make_attr.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
-#include "door/lowlevel/big_text.h"
 #include "door/lowlevel/clock.h"
-#include "door/lowlevel/delay.h"
-#include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
-#include "door/lowlevel/make_attr.h"
-#include "door/text.h"
 
 namespace gatepost {
 

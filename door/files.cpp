@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "door/runtime_error.h"
-#include "door/text.h"
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
 
 namespace gatepost {
 

@@ -9,8 +9,9 @@
 #include <csignal>
 #include <string_view>
 
+#include <gatepost/runtime_error.h>
+
 #include "door/files.h"
-#include "door/runtime_error.h"
 
 namespace gatepost {
 

@@ -1,4 +1,4 @@
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
 
 #include <cerrno>
 

@@ -1,10 +1,10 @@
-#include "door/text.h"
+#include <gatepost/text.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
 
 namespace gatepost {
 

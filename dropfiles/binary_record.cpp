@@ -1,6 +1,6 @@
 #include "dropfiles/binary_record.h"
 
-#include "door/text.h"
+#include <gatepost/text.h>
 
 namespace gatepost {
 

@@ -7,13 +7,14 @@
 #include <cerrno>
 #include <string>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
-#include "door/runtime_error.h"
-#include "door/text.h"
-#include "dropfiles/drop_files.h"
 
 namespace gatepost {
 

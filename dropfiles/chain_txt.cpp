@@ -1,9 +1,10 @@
 // CHAIN.TXT: up to 30 lines with the times in seconds. The door never writes it back.
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
-#include "door/text.h"
-#include "dropfiles/drop_files.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 

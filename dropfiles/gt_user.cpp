@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
+#include "door/configuration_file.h"
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
-#include "door/runtime_error.h"
-#include "door/text.h"
-#include "dropfiles/drop_files.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 
@@ -111,6 +114,20 @@ void ReadGtUser() {
     Door.MinutesLeft = MinutesLeftOf(fields);
     Door.ScreenOn = -1;
   });
+}
+
+void ReadGtUserWithPortAndNode() {
+  TextFileReader* configuration = ConfigurationFile();
+  if (configuration != nullptr && !configuration->AtEnd()) {
+    Door.ComPortText = configuration->ReadLine();
+    Door.ComPort = ToInt16(NumericValue(Door.ComPortText));
+  }
+  if (configuration != nullptr && !configuration->AtEnd()) {
+    Door.NodeNumber = ToInt16(NumericValue(configuration->ReadLine()));
+  }
+  if (Door.ComPort < 1) Door.ComPort = 1;
+  if (Door.NodeNumber < 1) Door.NodeNumber = 1;
+  ReadGtUser();
 }
 
 }  // namespace gatepost

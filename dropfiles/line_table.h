@@ -9,8 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "door/door_record.h"
-#include "door/text.h"
+#include <gatepost/door_record.h>
+#include <gatepost/text.h>
+
 #include "dropfiles/text_rules.h"
 
 namespace gatepost {

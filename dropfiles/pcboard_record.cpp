@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "door/door_record.h"
+#include <gatepost/delay.h>
+#include <gatepost/door_record.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
-#include "door/lowlevel/delay.h"
-#include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
-#include "door/runtime_error.h"
-#include "door/text.h"
 #include "dropfiles/binary_record.h"
 #include "dropfiles/write_back.h"
 

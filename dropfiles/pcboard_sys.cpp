@@ -1,7 +1,8 @@
 // Kind 1: PCBOARD.SYS, with PCBOARD.DAT and the caller's users-file record.
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "dropfiles/drop_files.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+
 #include "dropfiles/pcboard_record.h"
 #include "dropfiles/pcboard_users_file.h"
 

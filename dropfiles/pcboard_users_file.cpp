@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "door/door_record.h"
+#include <gatepost/door_record.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
-#include "door/runtime_error.h"
-#include "door/text.h"
 #include "dropfiles/binary_record.h"
 
 namespace gatepost {

@@ -1,10 +1,11 @@
 // SFDOORS.DAT: up to 32 lines with TRUE/FALSE flags and the time of call in seconds. The date
 // and time of the call come from the clock.
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
-#include "door/text.h"
-#include "dropfiles/drop_files.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 

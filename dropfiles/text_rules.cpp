@@ -1,11 +1,12 @@
 #include "dropfiles/text_rules.h"
 
-#include "door/door_record.h"
+#include <gatepost/delay.h>
+#include <gatepost/door_record.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/text.h>
+
 #include "door/lowlevel/clock.h"
-#include "door/lowlevel/delay.h"
-#include "door/lowlevel/exit_code.h"
 #include "door/lowlevel/local_console.h"
-#include "door/text.h"
 #include "dropfiles/write_back.h"
 
 namespace gatepost {

@@ -1,11 +1,13 @@
 // USERINFO.DAT: up to 19 lines a board writes beside a DOOR.SYS. The start-up reads that
 // DOOR.SYS first; the values named here override it, and the DOOR.SYS written at exit carries
 // them.
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
-#include "door/text.h"
-#include "dropfiles/drop_files.h"
+#include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 
@@ -62,6 +64,11 @@ void WriteUserInfo() {
     if (lines.back().empty()) lines.pop_back();
     WriteDropFile(lines);
   });
+}
+
+void WriteUserInfoAtExit() {
+  if (Door.HangUpOnExit == 1) Door.UserInfoLine16 = "Y";
+  if (Door.UserInfoWriteBack == 1) WriteUserInfo();
 }
 
 }  // namespace gatepost

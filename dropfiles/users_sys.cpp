@@ -4,14 +4,15 @@
 #include <array>
 #include <tuple>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
-#include "door/runtime_error.h"
-#include "door/text.h"
 #include "dropfiles/binary_record.h"
-#include "dropfiles/drop_files.h"
 #include "dropfiles/pcboard_record.h"
 #include "dropfiles/pcboard_users_file.h"
 #include "dropfiles/write_back.h"

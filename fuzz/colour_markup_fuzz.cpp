@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/runtime_error.h>
+
 #include "door/lowlevel/local_console.h"
-#include "door/runtime_error.h"
 #include "fuzz/fuzz_door.h"
-#include "io/display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gatepost;

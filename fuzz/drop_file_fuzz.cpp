@@ -1,6 +1,7 @@
 // One drop-file kind as the fuzzer's bytes give it (with the companion files it is read with),
 // read as the start-up reads it, written back by the door's exit, and read once more: whatever
 // the bytes, the door ends in a message or its error trap, never in a crash.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "door/door_exit.h"
-#include "door/door_record.h"
-#include "door/runtime_error.h"
-#include "dropfiles/drop_files.h"
+#include <gatepost/door_exit.h>
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/status_line.h>
+
+#include "dropfiles/drop_file_kinds.h"
 #include "fuzz/fuzz_door.h"
-#include "io/status_line.h"
 
 #ifndef GATEPOST_FUZZ_KIND
 #error "GATEPOST_FUZZ_KIND names the drop-file kind of the target"
@@ -23,30 +26,24 @@
 namespace gatepost::fuzzing {
 namespace {
 
-// The drop file of the kind first, then the files it is read with, as the fuzzer gives them.
-std::vector<std::string> FileNames(int kind) {
-  switch (kind) {
-    case kPcboardSys:
-      return {"PCBOARD.SYS", "USERS"};
-    case kUsersSys:
-      return {"USERS.SYS", "PCBOARD.SYS", "USERS"};
-    case kDoorSys:
-      return {"DOOR.SYS"};
-    case kCallInfoBbs:
-      return {"CALLINFO.BBS"};
-    case kChainTxt:
-      return {"CHAIN.TXT"};
-    case kDorInfoDef:
-      return {"DORINFO1.DEF"};
-    case kSfDoorsDat:
-      return {"SFDOORS.DAT"};
-    case kUserInfoDat:
-      return {"USERINFO.DAT", "DOOR.SYS"};
-    case kGtUserBbs:
-      return {"GTUSER.BBS"};
-    default:
-      return {"TRIBBS.SYS"};
+// The name a kind's file has on a board.
+std::string FileName(const DropFileKindRow& row) {
+  std::string name(row.Name);
+  std::replace(name.begin(), name.end(), 'x', '1');  // DORINFOx.DEF
+  return name;
+}
+
+// The drop file first, then the files it is read with, as the fuzzer gives them: the file of
+// its companion kind, and for PCBoard's kinds the PCBOARD.SYS beside USERS.SYS and the users
+// file.
+std::vector<std::string> FileNames(const DropFileKindRow& row) {
+  std::vector<std::string> names = {FileName(row)};
+  if (const DropFileKindRow* companion = FindDropFileKind(row.Companion)) {
+    names.push_back(FileName(*companion));
   }
+  if (row.Kind == kUsersSys) names.push_back("PCBOARD.SYS");
+  if (row.PcboardFamily) names.push_back("USERS");
+  return names;
 }
 
 void WriteFile(const std::string& name, const std::string& bytes) {
@@ -64,46 +61,9 @@ void WritePcboardDat() {
   WriteFile("PCBOARD.DAT", text);
 }
 
-// The kind's reader as the start-up runs it.
-void ReadKind(int kind, const std::string& dropFile) {
-  Door.DropFilePath = dropFile;
-  switch (kind) {
-    case kPcboardSys:
-      ReadPcboardSys();
-      break;
-    case kUsersSys:
-      ReadUsersSys();
-      break;
-    case kDoorSys:
-      ReadDoorSys();
-      break;
-    case kCallInfoBbs:
-      ReadCallInfo();
-      break;
-    case kChainTxt:
-      ReadChainTxt();
-      break;
-    case kDorInfoDef:
-      ReadDorInfo();
-      break;
-    case kSfDoorsDat:
-      ReadSfDoors();
-      break;
-    case kUserInfoDat:
-      Door.DropFilePath = "DOOR.SYS";
-      ReadDoorSys();
-      Door.DropFilePath = dropFile;
-      ReadUserInfo();
-      break;
-    case kGtUserBbs:
-      Door.ComPort = 1;
-      Door.NodeNumber = 1;
-      ReadGtUser();
-      break;
-    default:
-      ReadTriBbs();
-      break;
-  }
+// The kind read as start-up reads it: a local call exactly when the rate says so.
+void ReadKind(const DropFileKindRow& row) {
+  ReadDropFileOfKind(row.Kind);
   Door.LocalMode = Door.BaudRate == "LOCAL" ? 1 : 0;
 }
 
@@ -127,11 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PrepareDoor();
   ::unsetenv("PCBDAT");
   if (size < 1) return 0;
-  const int kind = GATEPOST_FUZZ_KIND;
+  const DropFileKindRow* row = FindDropFileKind(GATEPOST_FUZZ_KIND);
+  if (row == nullptr) __builtin_trap();
   // The first byte: the caller logged off by the door (the binary kinds write otherwise), and
   // whether the sysop lets USERINFO.DAT be written back.
   const bool loggedOff = (data[0] & 1) != 0;
-  const std::vector<std::string> names = FileNames(kind);
+  const std::vector<std::string> names = FileNames(*row);
   const std::vector<std::string> parts = SplitParts(data + 1, size - 1, names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     WriteFile(names[i], parts[i]);
@@ -141,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ResetDoorRecord();
   Door.CrLf = "\r\n";
-  if (!Runs([&] { ReadKind(kind, names[0]); })) return 0;
+  Door.DropFilePath = names[0];
+  if (!Runs([&] { ReadKind(*row); })) return 0;
   Door.UserInfoWriteBack = (data[0] & 2) != 0 ? 1 : 0;
   Door.DoorStartMinutes = 14 * 60 + 5;
   UpdateTimeFields();
@@ -149,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ResetDoorRecord();
   Door.CrLf = "\r\n";
-  Runs([&] { ReadKind(kind, names[0]); });
+  Door.DropFilePath = names[0];
+  Runs([&] { ReadKind(*row); });
   return 0;
 }

@@ -1,6 +1,6 @@
-#include "game/closing_screen.h"
+#include "closing_screen.h"
 
-#include "io/display.h"
+#include <gatepost/display.h>
 
 namespace lagoon {
 

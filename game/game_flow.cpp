@@ -1,16 +1,17 @@
-#include "game/game_flow.h"
+#include "game_flow.h"
 
-#include "door/door_exit.h"
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/lowlevel/delay.h"
-#include "door/show_file.h"
-#include "door/text.h"
-#include "game/closing_screen.h"
-#include "game/question_sets.h"
-#include "io/display.h"
-#include "io/get_input.h"
-#include "io/screen_control.h"
+#include <gatepost/delay.h>
+#include <gatepost/display.h>
+#include <gatepost/door_exit.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/get_input.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/show_file.h>
+#include <gatepost/text.h>
+
+#include "closing_screen.h"
+#include "question_sets.h"
 
 namespace lagoon {
 

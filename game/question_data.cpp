@@ -1,7 +1,7 @@
 // The 24 questions of LAGOON QUIZ: the sea, its islands, coasts, creatures and voyages.
 #include <utility>
 
-#include "game/question_sets.h"
+#include "question_sets.h"
 
 namespace lagoon {
 

@@ -1,14 +1,14 @@
-#include "game/question_sets.h"
+#include "question_sets.h"
 
 #include <cctype>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/lowlevel/delay.h"
-#include "door/show_file.h"
-#include "io/display.h"
-#include "io/get_input.h"
-#include "io/screen_control.h"
+#include <gatepost/delay.h>
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/get_input.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/show_file.h>
 
 namespace lagoon {
 

@@ -1,8 +1,9 @@
-#include "game/run_game.h"
+#include "run_game.h"
 
-#include "door/door_init.h"
-#include "door/door_record.h"
-#include "game/game_flow.h"
+#include <gatepost/door_init.h>
+#include <gatepost/door_record.h>
+
+#include "game_flow.h"
 
 namespace lagoon {
 

@@ -1,7 +1,7 @@
-#include "io/ansi_color.h"
+#include <gatepost/ansi_color.h>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
 
 namespace gatepost {
 

@@ -1,16 +1,17 @@
-#include "io/display.h"
+#include <gatepost/display.h>
 
 #include <algorithm>
 #include <string_view>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/ansi_color.h>
+#include <gatepost/comm.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/status_line.h>
+#include <gatepost/text.h>
+
 #include "door/lowlevel/local_console.h"
-#include "door/serial/comm.h"
-#include "door/text.h"
-#include "io/ansi_color.h"
-#include "io/screen_control.h"
-#include "io/status_line.h"
 
 namespace gatepost {
 

@@ -1,22 +1,25 @@
-#include "io/get_input.h"
+#include <gatepost/get_input.h>
 
 #include <poll.h>
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "door/check_time.h"
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/comm.h>
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/local_backspace.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/status_line.h>
+#include <gatepost/sysop_keys.h>
+#include <gatepost/time_of_day.h>
+
 #include "door/lowlevel/clock.h"
-#include "door/lowlevel/local_backspace.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
-#include "door/serial/comm.h"
-#include "io/display.h"
-#include "io/screen_control.h"
-#include "io/status_line.h"
-#include "io/sysop_keys.h"
+#include "door/serial/comm_control.h"
+#include "door/session_hooks.h"
 
 namespace gatepost {
 
@@ -130,10 +133,10 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
     const std::int32_t now = SecondsNow();
     RefreshStatusClock(now);
 
-    if (Door.LocalMode == 0 && CarrierAbsent() == 1) CarrierLost();
+    if (Door.LocalMode == 0 && CarrierAbsent() == 1) RunCarrierLost();
 
     std::int32_t lastKey = Door.LastKeyTime;
-    CheckTime(lastKey);
+    RunTimeWatch(lastKey);
 
     std::string remote;
     int remoteCode = 0;

@@ -1,8 +1,9 @@
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/status_line.h>
+#include <gatepost/sysop_keys.h>
+
 #include "door/lowlevel/local_console.h"
-#include "io/status_line.h"
-#include "io/sysop_keys.h"
 
 namespace gatepost {
 

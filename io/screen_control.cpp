@@ -1,12 +1,13 @@
-#include "io/screen_control.h"
+#include <gatepost/screen_control.h>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/ansi_color.h>
+#include <gatepost/comm.h>
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/status_line.h>
+
 #include "door/lowlevel/local_console.h"
-#include "door/serial/comm.h"
-#include "io/ansi_color.h"
-#include "io/display.h"
-#include "io/status_line.h"
 
 namespace gatepost {
 

@@ -1,13 +1,15 @@
-#include "io/status_line.h"
+#include <gatepost/status_line.h>
 
 #include <string>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/make_attr.h>
+#include <gatepost/text.h>
+
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
-#include "door/lowlevel/make_attr.h"
-#include "door/text.h"
+#include "door/session_hooks.h"
 
 namespace gatepost {
 
@@ -69,7 +71,7 @@ void DrawFullStatus() {
   if (afterName > titleCol) titleCol = afterName + 2;
   if (titleCol <= 80) console.WriteCells(24, titleCol, title, kBarAttr);
   DrawMinutes(24, Door.MinutesUsed);
-  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+  if (DropFileIsPcboardFamily()) {
     console.WriteCells(24, 74, Door.SysopNextFlag.empty() ? " " : Door.SysopNextFlag.substr(0, 1),
                        kBlinkAttr);
   }
@@ -95,7 +97,7 @@ void DrawHelpLegend() {
   LocalConsole& console = Console();
   console.WriteCells(24, 1, NodeText(), kNodeAttr);
   std::string keys;
-  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+  if (DropFileIsPcboardFamily()) {
     keys =
         "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
   } else {

@@ -1,17 +1,19 @@
 #include <cstdint>
 #include <string>
 
-#include "door/check_time.h"
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/get_input.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/status_line.h>
+#include <gatepost/sysop_keys.h>
+#include <gatepost/text.h>
+#include <gatepost/time_of_day.h>
+
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
-#include "door/text.h"
-#include "io/display.h"
-#include "io/get_input.h"
-#include "io/screen_control.h"
-#include "io/status_line.h"
-#include "io/sysop_keys.h"
+#include "door/session_hooks.h"
 
 namespace gatepost {
 
@@ -60,7 +62,7 @@ void SysopChat() {
     Door.InputText.clear();
     Door.LastKeyTime = SecondsNow();
     std::int32_t lastKey = Door.LastKeyTime;
-    CheckTime(lastKey);
+    RunTimeWatch(lastKey);
     NewLines(2);
     const LocalTime ended = TheClock().Now();
     Display("Sysop CHAT ended at " + HourMinute(ended), 15, 0, 0, 0, 0, 0, 1);

@@ -1,14 +1,15 @@
-#include "io/sysop_keys.h"
+#include <gatepost/sysop_keys.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "door/door_exit.h"
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/status_line.h>
+
 #include "door/lowlevel/local_keyboard.h"
-#include "io/status_line.h"
+#include "door/session_hooks.h"
 
 namespace gatepost {
 
@@ -49,7 +50,7 @@ void ToggleAndShowHelp(std::int16_t& flag) {
 
 // Only PCBoard's files carry the sysop-next flag; the status is redrawn either way.
 void ToggleNextFlag(const std::string& mark) {
-  if (Door.DropFileType == 1 || Door.DropFileType == 2) {
+  if (DropFileIsPcboardFamily()) {
     Door.SysopNextFlag = Door.SysopNextFlag == mark ? " " : mark;
   }
   if (Door.ScreenOn == -1) StatusLine(kStatusFull);
@@ -113,7 +114,7 @@ SysopKeyOutcome ApplyKey(int code) {
       ToggleAndShowHelp(Door.CallerAlarm);
       break;
     case Extended(scan::kF8):
-      DoorExit("Y");
+      RunEndCall("Y");
     case Extended(scan::kF9):
       LocalDisplayToggle();
       break;

@@ -9,15 +9,16 @@
 #include <cstring>
 #include <string>
 
-#include "door/check_time.h"
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/lowlevel/delay.h"
+#include <gatepost/delay.h>
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/sysop_keys.h>
+#include <gatepost/time_of_day.h>
+
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_terminal.h"
-#include "io/display.h"
-#include "io/screen_control.h"
-#include "io/sysop_keys.h"
 
 namespace gatepost {
 

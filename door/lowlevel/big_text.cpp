@@ -1,4 +1,4 @@
-#include "door/lowlevel/big_text.h"
+#include <gatepost/big_text.h>
 
 #include "door/lowlevel/font8x8.h"
 #include "door/lowlevel/local_console.h"

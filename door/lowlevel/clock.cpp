@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "door/text.h"
+#include <gatepost/text.h>
 
 namespace gatepost {
 
@@ -84,6 +84,11 @@ Clock& TheClock() {
 
 void SetClock(Clock* clock) {
   currentClock = clock != nullptr ? clock : &systemClock;
+}
+
+std::int32_t SecondsNow() {
+  LocalTime now = TheClock().Now();
+  return now.Hour * 3600 + now.Minute * 60 + now.Second;
 }
 
 std::string TimeText() {

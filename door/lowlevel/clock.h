@@ -4,7 +4,7 @@
 
 #include <poll.h>
 
-#include <string>
+#include <gatepost/time_of_day.h>
 
 namespace gatepost {
 
@@ -50,9 +50,6 @@ class FakeClock : public Clock {
 Clock& TheClock();
 void SetClock(Clock* clock);
 
-// "HH:MM:SS" and "MM-DD-YYYY" of the clock's present moment.
-std::string TimeText();
-std::string DateText();
 // Milliseconds until the clock's next whole second (1..1000).
 int MillisecondsToNextSecond();
 

@@ -1,8 +1,9 @@
-#include "door/lowlevel/delay.h"
+#include <gatepost/delay.h>
 
 #include <poll.h>
 
 #include "door/lowlevel/clock.h"
+#include "door/lowlevel/idle_watch.h"
 #include "door/lowlevel/local_keyboard.h"
 
 namespace gatepost {

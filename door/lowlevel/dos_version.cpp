@@ -1,4 +1,6 @@
-#include "door/lowlevel/dos_version.h"
+#include <gatepost/dos_version.h>
+
+#include "door/lowlevel/reported_dos_version.h"
 
 namespace gatepost {
 

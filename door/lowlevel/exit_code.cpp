@@ -1,6 +1,6 @@
-#include "door/lowlevel/exit_code.h"
+#include <gatepost/exit_code.h>
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
 
 namespace gatepost {
 

@@ -1,4 +1,4 @@
-#include "door/lowlevel/file_exists.h"
+#include <gatepost/file_exists.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "door/lowlevel/local_backspace.h"
+#include <gatepost/local_backspace.h>
 
 #include "door/lowlevel/local_console.h"
 

@@ -1,4 +1,4 @@
-#include "door/lowlevel/make_attr.h"
+#include <gatepost/make_attr.h>
 
 namespace gatepost {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/serial/comm.h"
+#include "door/serial/comm_control.h"
 
 namespace gatepost {
 

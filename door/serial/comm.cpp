@@ -1,11 +1,13 @@
-#include "door/serial/comm.h"
+#include <gatepost/comm.h>
 
 #include <csignal>
 #include <utility>
 
+#include <gatepost/text.h>
+
 #include "door/serial/caller_line.h"
+#include "door/serial/comm_control.h"
 #include "door/serial/line_kinds.h"
-#include "door/text.h"
 
 namespace gatepost {
 

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include "door/serial/caller_line.h"
+#include "door/serial/comm_control.h"
 #include "door/serial/line_kinds.h"
 
 namespace gatepost {

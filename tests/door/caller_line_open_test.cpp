@@ -1,6 +1,5 @@
 // Opening each kind of caller line: the words that choose it, the terminal modes it runs
 // under and gives back, and the message when it cannot be opened.
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
@@ -8,10 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "door/serial/comm.h"
+#include <gatepost/comm.h>
+
+#include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "tests/support/read_until_quiet.h"
 

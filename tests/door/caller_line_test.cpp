@@ -1,16 +1,19 @@
 // The comm operations over real lines: a socketpair (an inherited socket) and a
 // pseudo-terminal (a board's pty), the door on one end and the caller on the other.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <thread>
 
-#include "door/serial/comm.h"
+#include <gatepost/comm.h>
+
+#include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "tests/support/read_until_quiet.h"
 

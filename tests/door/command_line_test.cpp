@@ -1,9 +1,9 @@
-#include "door/command_line.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "door/command_line.h"
 
 namespace gatepost {
 namespace {

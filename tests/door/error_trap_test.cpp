@@ -1,14 +1,15 @@
-#include "door/error_trap.h"
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 
-#include "door/door_record.h"
-#include "door/lowlevel/exit_code.h"
-#include "door/runtime_error.h"
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/runtime_error.h>
+
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 

@@ -1,15 +1,16 @@
-#include "door/files.h"
-
 #include <dirent.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <gatepost/runtime_error.h>
+
+#include "door/files.h"
 #include "door/replace_file.h"
-#include "door/runtime_error.h"
 #include "tests/support/door_test.h"
 #include "tests/support/ended_process.h"
 

@@ -1,12 +1,12 @@
-#include "door/lowlevel/local_console.h"
+#include <iconv.h>
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <memory>
 #include <string>
 
 #include "door/lowlevel/cp437.h"
+#include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"

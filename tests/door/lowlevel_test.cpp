@@ -1,19 +1,23 @@
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
-#include "door/lowlevel/big_text.h"
-#include "door/lowlevel/delay.h"
-#include "door/lowlevel/dos_version.h"
-#include "door/lowlevel/exit_code.h"
-#include "door/lowlevel/file_exists.h"
+#include <gatepost/big_text.h>
+#include <gatepost/delay.h>
+#include <gatepost/dos_version.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/file_exists.h>
+#include <gatepost/local_backspace.h>
+#include <gatepost/make_attr.h>
+#include <gatepost/runtime_error.h>
+
 #include "door/lowlevel/font8x8.h"
-#include "door/lowlevel/local_backspace.h"
+#include "door/lowlevel/idle_watch.h"
 #include "door/lowlevel/local_console.h"
-#include "door/lowlevel/make_attr.h"
-#include "door/runtime_error.h"
+#include "door/lowlevel/reported_dos_version.h"
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 

@@ -1,13 +1,16 @@
 // Telnet on a caller line: the client's protocol bytes never reach the door, the door's bytes
 // reach the client escaped, and the door asks once for character mode and answers nothing.
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
-#include "door/serial/comm.h"
+#include <gatepost/comm.h>
+
+#include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "door/serial/telnet_filter.h"
 #include "tests/support/read_until_quiet.h"

@@ -1,8 +1,7 @@
-#include "door/text.h"
-
 #include <gtest/gtest.h>
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
 
 namespace gatepost {
 namespace {

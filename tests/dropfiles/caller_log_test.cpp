@@ -8,10 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/runtime_error.h"
-#include "dropfiles/drop_files.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+
 #include "tests/support/door_test.h"
 
 namespace gatepost::testing {

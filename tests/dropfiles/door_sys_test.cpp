@@ -1,8 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <gatepost/status_line.h>
+
 #include "door/lowlevel/clock.h"
-#include "io/status_line.h"
 #include "tests/dropfiles/text_drop_file_fixture.h"
 #include "tests/support/drop_file_samples.h"
 

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/runtime_error.h"
-#include "dropfiles/drop_files.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/pcboard_folder_test.h"
 

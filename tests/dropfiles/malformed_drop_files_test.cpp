@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "door/text.h"
+#include <gatepost/text.h>
+
 #include "tests/dropfiles/text_drop_file_fixture.h"
 
 namespace gatepost::testing {

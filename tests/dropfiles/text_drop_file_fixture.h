@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "door/door_record.h"
-#include "door/error_trap.h"
+#include <gatepost/door_record.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+
 #include "door/files.h"
-#include "door/runtime_error.h"
-#include "dropfiles/drop_files.h"
 #include "tests/support/door_test.h"
 
 namespace gatepost::testing {

@@ -1,9 +1,9 @@
 // A board that keeps binary drop files runs the door: the files go back as the board wrote
 // them, but for the bytes the door reports.
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/pty_program.h"

@@ -2,13 +2,13 @@
 // and the configuration naming it, starts the door with the sysop's console on a terminal and
 // the caller either on a handed-over socket or (a local logon) at the console, and expects
 // its file back as the door's writer leaves it, or untouched for the kinds without a writer.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "door/files.h"
 #include "tests/support/drop_file_samples.h"

@@ -2,11 +2,11 @@
 // and the caller on the door's standard input/output (a pseudo-terminal) or on a handed-over
 // socket speaking telnet. The door must play, end with the drop file written back, and end
 // at once when the caller hangs up.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"

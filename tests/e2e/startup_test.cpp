@@ -1,8 +1,9 @@
 // The door started at the console as a sysop would: without a configuration, with one that
 // names nothing, with a drop file it does not know, and in local mode. Each run must leave the
 // terminal as it found it.
-#include <gtest/gtest.h>
 #include <signal.h>
+
+#include <gtest/gtest.h>
 
 #include <ctime>
 #include <memory>

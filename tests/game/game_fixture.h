@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "door/check_time.h"
-#include "door/door_record.h"
-#include "door/runtime_error.h"
+#include <gatepost/check_time.h>
+#include <gatepost/door_record.h>
+#include <gatepost/runtime_error.h>
+
 #include "door/serial/caller_line.h"
 #include "tests/support/door_test.h"
 #include "tests/support/occurrences.h"

@@ -1,14 +1,14 @@
-#include "game/game_flow.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+
 #include "game/closing_screen.h"
+#include "game/game_flow.h"
 #include "game/question_sets.h"
-#include "io/display.h"
 #include "tests/game/game_fixture.h"
 
 namespace lagoon::testing {

@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gatepost/display.h>
+
 #include "game/closing_screen.h"
 #include "game/question_sets.h"
-#include "io/display.h"
 
 namespace lagoon {
 namespace {

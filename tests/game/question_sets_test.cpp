@@ -1,11 +1,11 @@
-#include "game/question_sets.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/door_record.h"
-#include "io/display.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+
+#include "game/question_sets.h"
 #include "tests/game/game_fixture.h"
 
 namespace lagoon::testing {

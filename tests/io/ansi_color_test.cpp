@@ -1,10 +1,9 @@
-#include "io/ansi_color.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/ansi_color.h>
+#include <gatepost/door_record.h>
 
 namespace gatepost {
 namespace {

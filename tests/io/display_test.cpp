@@ -1,10 +1,10 @@
-#include "io/display.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 

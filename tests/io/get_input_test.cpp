@@ -1,12 +1,12 @@
-#include "io/get_input.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "door/check_time.h"
-#include "door/door_record.h"
+#include <gatepost/check_time.h>
+#include <gatepost/door_record.h>
+#include <gatepost/get_input.h>
+
 #include "door/lowlevel/local_console.h"
 #include "tests/support/door_test.h"
 #include "tests/support/occurrences.h"

@@ -1,10 +1,10 @@
-#include "io/screen_control.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/door_record.h>
+#include <gatepost/screen_control.h>
+
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 

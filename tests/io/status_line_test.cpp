@@ -1,11 +1,11 @@
-#include "io/status_line.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/door_record.h>
+#include <gatepost/status_line.h>
+
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 

@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "door/door_record.h"
+#include <gatepost/door_record.h>
+#include <gatepost/get_input.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/sysop_keys.h>
+
 #include "door/lowlevel/clock.h"
-#include "io/get_input.h"
-#include "io/screen_control.h"
-#include "io/sysop_keys.h"
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 

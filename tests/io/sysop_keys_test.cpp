@@ -1,15 +1,15 @@
-#include "io/sysop_keys.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "door/door_record.h"
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+#include <gatepost/get_input.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/sysop_keys.h>
+
 #include "door/lowlevel/local_keyboard.h"
-#include "door/runtime_error.h"
-#include "io/display.h"
-#include "io/get_input.h"
-#include "io/screen_control.h"
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 

@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "door/check_time.h"
-#include "door/door_record.h"
+#include <gatepost/check_time.h>
+#include <gatepost/comm.h>
+#include <gatepost/door_record.h>
+#include <gatepost/get_input.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/sysop_keys.h>
+
 #include "door/serial/caller_line.h"
-#include "door/serial/comm.h"
-#include "io/get_input.h"
-#include "io/screen_control.h"
-#include "io/sysop_keys.h"
 #include "tests/support/door_test.h"
 #include "tests/support/memory_line.h"
 #include "tests/support/screen.h"

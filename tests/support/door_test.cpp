@@ -7,14 +7,19 @@
 #include <memory>
 #include <sstream>
 
+#include <gatepost/comm.h>
+#include <gatepost/delay.h>
+#include <gatepost/door_record.h>
+#include <gatepost/dos_version.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/exit_code.h>
+
 #include "door/command_line.h"
-#include "door/door_record.h"
-#include "door/error_trap.h"
-#include "door/lowlevel/delay.h"
-#include "door/lowlevel/dos_version.h"
-#include "door/lowlevel/exit_code.h"
-#include "door/serial/comm.h"
+#include "door/lowlevel/idle_watch.h"
+#include "door/lowlevel/reported_dos_version.h"
+#include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
+#include "session/session_hooks.h"
 
 namespace gatepost::testing {
 
@@ -28,6 +33,7 @@ void DoorTest::SetUp() {
   SetPendingError(0, 0);
   SetReportedDosVersion(6, 22);
   SetIdleWatch(nullptr);
+  InstallSessionHooks();
   SetClock(&clock);
   localConsole_.CaptureOutput(&console);
   SetConsole(&localConsole_);

@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "door/runtime_error.h"
+#include <gatepost/runtime_error.h>
+
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/door_test.h"
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "door/text.h"
+#include <gatepost/text.h>
 
 namespace gatepost::testing {
 

@@ -1,0 +1,57 @@
+// What the toolkit itself does with the caller line beyond the eight operations of
+// <gatepost/comm.h>: where the caller is, the line's state, and the carrier-lost event.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gatepost/comm.h>
+
+namespace gatepost {
+
+// The end of the run: the line, open or set aside, goes back as it was found.
+void ReleaseComm();
+
+// Whether the line is open.
+bool CommOpen();
+// Whether a line has been open in this run, re-opens included (safe in a signal handler).
+bool CallerLineHeld();
+// Whether the line is a serial device with a modem (the only line that hears "ATH1").
+bool CommHasModem();
+// The descriptor a wait may block on for incoming bytes, -1 when none (or when bytes are
+// already buffered and no wait is wanted).
+int CommPollFd();
+// Why the last OpenComm failed, for the sysop: names the line and the reason.
+std::string CommOpenError();
+
+// The carrier-lost event: the line latches it; the door acts on it at its next step by
+// running the bound handler once, unless the event is disabled.
+using CarrierHandler = void (*)();
+void BindCarrierEvent(CarrierHandler handler);
+void EnableCarrierEvent(bool enabled);
+bool CarrierEventEnabled();
+void LatchCarrierLost();
+bool CarrierLostLatched();
+// Runs the bound handler when the event is latched and enabled (at most once).
+void ActOnCarrierEvent();
+// Called between the seconds of a long pause: looks whether the line has gone and acts.
+void WatchCarrier();
+
+// Forgets the line and the carrier event, as at program start (tests start every case so).
+void ResetComm();
+
+// Where the caller is, from the command-tail words after the configuration path.
+struct LineChoice {
+  enum class Kind { Serial, Stdio, Socket };
+  Kind kind = Kind::Serial;
+  int socketFd = -1;
+  bool telnet = false;
+};
+LineChoice ParseLineWords(const std::vector<std::string>& args);
+void SetLineChoice(const LineChoice& choice);
+const LineChoice& CurrentLineChoice();
+// With the caller on standard input/output or a socket a caller is on the line whatever the
+// drop file's port and rate say: the call is remote.
+bool LineAlwaysRemote();
+
+}  // namespace gatepost

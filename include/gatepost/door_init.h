@@ -1,0 +1,16 @@
+// Start-up: the first calls of every door run.
+#pragma once
+
+namespace gatepost {
+
+// Checks the system, starts the time bookkeeping, reads the command tail and the configuration
+// file, recognises the drop file and runs its reader, decides local or remote, opens the
+// caller line and clears both screens. Leaves the configuration file open (see
+// CloseConfigurationFile).
+void DoorInit();
+void CloseConfigurationFile();
+
+// Asks the caller's terminal for its cursor position and turns ANSI on when it answers.
+void DetectAnsi();
+
+}  // namespace gatepost

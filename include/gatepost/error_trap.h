@@ -1,0 +1,52 @@
+// The error trap: every run-time failure ends the run the same way, with a message for the
+// sysop on the local screen and one line appended to GATEPOST.ERR. Each group of routines has
+// its own trap; the innermost group's trap handles a failure.
+#pragma once
+
+#include <string>
+
+#include <gatepost/runtime_error.h>
+
+namespace gatepost {
+
+enum class TrapGroup {
+  Core,          // start-up, exit, time checks, file display, other routines, input, sysop keys
+  ScreenOutput,  // Display, colours, screen control, status and help lines
+  ClearToEol,    // ClrEol
+  Readers,       // drop-file readers
+  Writers,       // drop-file writers
+  Game,          // the game's own steps
+};
+
+// The sysop's message for an error number ("Undefined error" for numbers not in the table).
+std::string ErrorMessage(int number);
+
+// "Gatepost: ERROR #  62  in Line 0  ON 12-05-1993 AT 09:15:00" and CR LF.
+std::string ErrorTrapLogLine(int number, int line, const std::string& date,
+                             const std::string& time);
+// The exit routine's form of the line, with " AT LINE ".
+std::string DoorExitLogLine(int number, int line, const std::string& date, const std::string& time);
+
+// The log file, in the current folder.
+inline constexpr const char* kErrorLogName = "GATEPOST.ERR";
+
+// Shows the message, logs the error and ends the program with exit code 0.
+[[noreturn]] void ErrorTrap(int& number, int& line);
+[[noreturn]] void RunGroupTrap(TrapGroup group, const RuntimeError& error);
+
+// The error number still pending when the program ends (0 when none).
+int PendingErrorNumber();
+int PendingErrorLine();
+void SetPendingError(int number, int line);
+
+// Runs a routine's body under its group's trap.
+template <class Body>
+void Guarded(TrapGroup group, Body&& body) {
+  try {
+    body();
+  } catch (const RuntimeError& error) {
+    RunGroupTrap(group, error);
+  }
+}
+
+}  // namespace gatepost

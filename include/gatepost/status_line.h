@@ -1,0 +1,24 @@
+// The sysop's status bar and hot-key legend on rows 24..25 of the local screen.
+#pragma once
+
+namespace gatepost {
+
+inline constexpr int kStatusFull = 1;
+inline constexpr int kStatusClock = 2;
+
+// Brings the time fields up to date and draws the sysop's status rows 24..25: mode 1 the whole
+// layout, mode 2 the clock fields only. A shown help legend is replaced (mode becomes 1).
+void StatusLine(int& mode);
+void StatusLine(const int& mode);
+
+// Blanks the status rows 24..25 in black on light grey and gives the text its window, rows
+// 1..23, back in plain colour with the cursor at the top left. The caller draws the bar after.
+void BlankStatusRows();
+
+// Shows the legend of the sysop's hot keys on rows 24..25, or takes it away when shown.
+void SysopHelpLine();
+
+// The four time fields alone: now, minutes in the door, used and remaining.
+void UpdateTimeFields();
+
+}  // namespace gatepost

@@ -1,0 +1,17 @@
+// The time of day as the door reads it: from the system clock, or from the clock a test
+// installs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace gatepost {
+
+// Seconds after midnight, 0..86399.
+std::int32_t SecondsNow();
+
+// "HH:MM:SS" and "MM-DD-YYYY" of the present moment.
+std::string TimeText();
+std::string DateText();
+
+}  // namespace gatepost

@@ -1,0 +1,301 @@
+#include <gatepost/door_init.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include <gatepost/big_text.h>
+#include <gatepost/check_time.h>
+#include <gatepost/comm.h>
+#include <gatepost/delay.h>
+#include <gatepost/door_exit.h>
+#include <gatepost/door_record.h>
+#include <gatepost/dos_version.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/make_attr.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/screen_control.h>
+#include <gatepost/text.h>
+
+#include "door/command_line.h"
+#include "door/configuration_file.h"
+#include "door/files.h"
+#include "door/lowlevel/clock.h"
+#include "door/lowlevel/idle_watch.h"
+#include "door/lowlevel/local_console.h"
+#include "door/serial/comm_control.h"
+#include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/write_back.h"
+#include "session/door_started.h"
+#include "session/session_hooks.h"
+
+namespace gatepost {
+
+namespace {
+
+// Error number logged when the caller line cannot be opened.
+constexpr int kDeviceUnavailable = 68;
+
+bool doorStarted = false;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+int MinuteOfDay(const LocalTime& time) {
+  return time.Hour * 60 + time.Minute;
+}
+
+// A line for the sysop; it may name a path or a device from outside, shown as text.
+void PrintLine(std::string_view text) {
+  Console().WriteText(text);
+  Console().NewLine();
+}
+
+void CheckDosVersion() {
+  int major = 0;
+  int minor = 0;
+  DosVersion(major, minor);
+  if (major >= 3) return;
+  LocalConsole& console = Console();
+  console.Bell();
+  console.ClearWholeScreen();
+  console.NewLine();
+  PrintLine("This program requires the use of DOS 3.x and above!!");
+  console.Bell();
+  PauseForLocalKey(5);
+  DoorExit("N");
+}
+
+void SetEveryStartFields() {
+  Door.TimeAdjust = 0;
+  Door.CrLf = "\r\n";
+  Door.DoorStartMinutes = static_cast<std::int16_t>(MinuteOfDay(TheClock().Now()));
+  Door.LastKeyTime = SecondsNow();
+  Door.ArrowWords = 0;
+  Door.UserInfoWriteBack = 0;
+}
+
+// The "/" option. On Linux the configuration path is full of slashes, so the option is looked
+// for only in the tail behind the path.
+std::int16_t IrqOption(const std::string& upperTail, std::size_t pathEnd) {
+  std::size_t slash = upperTail.find('/', pathEnd);
+  if (slash == std::string::npos) return 0;
+  if (upperTail.find("%IRQ%") != std::string::npos) {
+    return ToInt16(NumericValue(Environment("IRQ")));
+  }
+  char digit = slash + 1 < upperTail.size() ? upperTail[slash + 1] : ' ';
+  return static_cast<std::int16_t>(digit >= '0' && digit <= '9' ? digit - '0' : 0);
+}
+
+void SetLocalModeDefaults() {
+  LocalTime now = TheClock().Now();
+  Door.UserName = "SysOp";
+  Door.FirstName = "SysOp";
+  Door.MinutesLeft = 999;
+  Door.TimesOn = 1;
+  Door.BbsName = "Local";
+  Door.ComPort = 1;
+  Door.LocalMode = 1;
+  Door.NodeNumber = 1;
+  Door.ScreenOn = -1;
+  Door.TimeOfCall = TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
+  Door.TimeOfCallMinutes = static_cast<std::int16_t>(MinuteOfDay(now));
+  Door.LastDateCalled = TwoDigits(now.Month) + TwoDigits(now.Day) + TwoDigits(now.Year % 100);
+  Door.BaudRate = "LOCAL";
+  Door.DteRate = "LOCAL";
+  Door.AnsiMode = -1;
+  Door.ColorMode = -1;
+}
+
+[[noreturn]] void NoConfigurationPath() {
+  LocalConsole& console = Console();
+  console.ClearWholeScreen();
+  console.Bell();
+  BigText("ERROR!", "", 8, 20, MakeAttr(12, 0));
+  console.MoveCursor(20, 20);
+  PrintLine("No Configuration file has been specified!");
+  PauseForLocalKey(5);
+  EndProgram();
+}
+
+// Replaces the first occurrence of a placeholder in both forms of the path: the upper-cased
+// one the tests look at and the one as the sysop wrote it, which is the one opened.
+void ExpandPlaceholder(std::string& path, std::string& upperPath, std::string_view placeholder,
+                       const std::string& value) {
+  std::size_t at = upperPath.find(placeholder);
+  if (at == std::string::npos) return;
+  path.replace(at, placeholder.size(), value);
+  upperPath.replace(at, placeholder.size(), value);
+}
+
+// Lines 1 to 4. Returns the drop-file path in the upper-cased form the recognition reads.
+std::string ReadConfiguration(const std::string& configurationPath) {
+  TextFileReader& configuration = OpenConfigurationFile(configurationPath);
+  std::string path = Trim(configuration.ReadLine());
+  std::string upperPath = UpperCase(path);
+  ExpandPlaceholder(path, upperPath, "%PCBDRIVE%", Environment("PCBDRIVE"));
+  ExpandPlaceholder(path, upperPath, "%PCBDIR%", Environment("PCBDIR"));
+  Door.DropFilePath = path;
+  Door.BbsName = Trim(configuration.ReadLine());
+  Door.SysopFirstName = Trim(configuration.ReadLine());
+  Door.SysopLastName = Trim(configuration.ReadLine());
+  Door.SysopName = Door.SysopFirstName + " " + Door.SysopLastName;
+  return upperPath;
+}
+
+// Every kind's name, in the table's order: "USERS.SYS," ... "GTUSER.BBS" "or" "TRIBBS.SYS".
+std::vector<std::string> KindWords() {
+  std::vector<std::string> words;
+  const auto kinds = DropFileKinds();
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (i + 1 == kinds.size() && i > 0) words.push_back("or");
+    words.push_back(std::string(kinds[i].Name) + (i + 2 < kinds.size() ? "," : ""));
+  }
+  return words;
+}
+
+// The kinds are named in as many lines as it takes to keep each within 72 columns.
+[[noreturn]] void UnknownDropFile() {
+  constexpr std::size_t kWidth = 72;
+  LocalConsole& console = Console();
+  console.Bell();
+  console.NewLine();
+  PrintLine("Configuration error!  You must specify the path to one of the following:");
+  std::string line;
+  for (const std::string& word : KindWords()) {
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+      PrintLine(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  PrintLine(line);
+  Delay(2);
+  EndProgram();
+}
+
+void ReadDropFile(const std::string& upperPath) {
+  if (!ReadDropFileOfKind(RecogniseDropFile(upperPath))) UnknownDropFile();
+}
+
+void FirstNameFallback() {
+  if (!Door.FirstName.empty()) return;
+  std::size_t blank = Door.UserName.find(' ');
+  if (blank != std::string::npos) Door.FirstName = Door.UserName.substr(0, blank);
+}
+
+// A caller line that will not open ends the door at once: the board gets its caller back
+// instead of a door talking to nobody.
+[[noreturn]] void CallerLineUnavailable() {
+  std::string message = "Cannot open the caller line: " + CommOpenError();
+  LocalConsole& console = Console();
+  if (console.Present()) {
+    console.SetColor(12, 0);
+    console.Bell();
+    console.NewLine();
+    PrintLine(message);
+    console.SetColor(15, 0);
+    PrintLine("  Aborting.......");
+  } else {
+    std::string line = message + "\n";
+    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    (void)ignored;
+  }
+  try {
+    AppendToFile(kErrorLogName, ErrorTrapLogLine(kDeviceUnavailable, 0, DateText(), TimeText()));
+  } catch (const RuntimeError&) {
+    // Nothing more can be done about a log that cannot be written; the door ends all the same.
+  }
+  SetExitCode(0);
+  EndProgram();
+}
+
+void OpenCallerLine() {
+  if (OpenComm(Door.ComPort, Door.IrqNumber, 8, 0, 0, 3) != 0) CallerLineUnavailable();
+  BindCarrierEvent(CarrierLost);
+  EnableCarrierEvent(true);
+  SetIdleWatch(WatchCarrier);
+}
+
+void StartDoor() {
+  InstallSessionHooks();
+  CheckDosVersion();
+  SetEveryStartFields();
+
+  const std::vector<std::string>& args = CommandArgs();
+  const std::string configurationPath = args.empty() ? std::string() : Trim(args[0]);
+  const std::string upperTail = UpperCase(TrimLeft(CommandTail()));
+  Door.CommandTail = upperTail;
+  Door.IrqNumber = IrqOption(upperTail, args.empty() ? 0 : TrimLeft(args[0]).size());
+
+  const bool localTail = CommandTailHasLocal();
+  if (localTail) {
+    SetLocalModeDefaults();
+  } else {
+    if (configurationPath.empty()) NoConfigurationPath();
+    const std::string upperPath = ReadConfiguration(configurationPath);
+    // A door killed while writing the drop file back may have left its new file half-named.
+    RemoveWriteBackLeftovers(Door.DropFilePath);
+    ReadDropFile(upperPath);
+  }
+
+  FirstNameFallback();
+  // With the caller on standard input/output or a handed-over socket, a caller is on the line
+  // whatever port and rate the drop file names.
+  const bool handedLine = CurrentLineChoice().kind != LineChoice::Kind::Serial;
+  if (!localTail && handedLine) {
+    Door.LocalMode = 0;
+  } else {
+    Door.LocalMode = Door.BaudRate == "LOCAL" ? 1 : 0;
+  }
+
+  if (Door.LocalMode == 0) OpenCallerLine();
+  ClearScreen(0);
+  doorStarted = true;
+}
+
+}  // namespace
+
+void DoorInit() {
+  Guarded(TrapGroup::Core, [] { StartDoor(); });
+}
+
+bool DoorStarted() {
+  return doorStarted;
+}
+
+void SetDoorStarted(bool started) {
+  doorStarted = started;
+}
+
+void CloseConfigurationFile() {
+  ForgetConfigurationFile();
+}
+
+void DetectAnsi() {
+  Guarded(TrapGroup::Core, [] {
+    if (Door.LocalMode == 1) {
+      Door.AnsiMode = -1;
+      return;
+    }
+    FlushInput();
+    WriteString(" ");
+    WriteString("\x1b[6n");
+    Delay(2);
+    while (CharsWaiting() != 0) {
+      if (ReadChar() == '[') {
+        Door.AnsiMode = -1;
+        FlushInput();
+        return;
+      }
+    }
+  });
+}
+
+}  // namespace gatepost

@@ -1,0 +1,103 @@
+#include <gatepost/program.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gatepost/comm.h>
+#include <gatepost/door_exit.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/exit_code.h>
+#include <gatepost/runtime_error.h>
+
+#include "door/command_line.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/local_keyboard.h"
+#include "door/lowlevel/local_terminal.h"
+#include "door/serial/comm_control.h"
+#include "door/serial/hangup_signal.h"
+#include "session/door_started.h"
+
+namespace gatepost {
+
+namespace {
+
+// Only async-signal-safe calls: put the terminal back and die of the signal.
+void DieOfSignal(int signal) {
+  RestoreLocalTerminalFromSignal();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// A board (or socat) ends a door's line with SIGHUP or SIGTERM: once a caller line is in use
+// (re-opens included) that is the caller going, which the door handles as a lost carrier.
+void OnHangupSignal(int signal) {
+  if (CallerLineHeld()) {
+    NoteHangupSignal();
+    return;
+  }
+  DieOfSignal(signal);
+}
+
+void InstallSignals() {
+  ::signal(SIGPIPE, SIG_IGN);
+  struct sigaction die {};
+  die.sa_handler = DieOfSignal;
+  sigemptyset(&die.sa_mask);
+  sigaction(SIGINT, &die, nullptr);
+  sigaction(SIGQUIT, &die, nullptr);
+  sigaction(SIGABRT, &die, nullptr);
+  struct sigaction hangup {};
+  hangup.sa_handler = OnHangupSignal;
+  sigemptyset(&hangup.sa_mask);
+  sigaction(SIGHUP, &hangup, nullptr);
+  sigaction(SIGTERM, &hangup, nullptr);
+}
+
+}  // namespace
+
+int RunDoor(int argc, char** argv, void (*entry)()) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  SetCommandLine(args);
+  LineChoice choice = ParseLineWords(args);
+  SetLineChoice(choice);
+  SetDoorStarted(false);
+  InstallSignals();
+
+  static LocalConsole console;
+  static LocalKeyboard keyboard;
+  // With the caller on standard input/output the process's terminal is the caller's.
+  if (choice.kind != LineChoice::Kind::Stdio) OpenLocalTerminal(console, keyboard);
+  SetConsole(&console);
+  SetKeyboard(&keyboard);
+
+  int code = 0;
+  try {
+    try {
+      entry();
+      // A door that returns without DoorExit still gives the board its drop file back.
+      if (DoorStarted()) DoorExit("N");
+      code = RecordedExitCode();
+    } catch (const RuntimeError& error) {
+      RunGroupTrap(TrapGroup::Core, error);
+    } catch (const std::bad_alloc&) {
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kOutOfMemory));
+    } catch (const std::out_of_range&) {
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kSubscriptOutOfRange));
+    } catch (const std::exception&) {
+      // Any other failure still ends the run the controlled way, terminal put back.
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kIllegalFunctionCall));
+    }
+  } catch (const ProgramEnded& ended) {
+    code = ended.ExitCode;
+  }
+  ReleaseComm();
+  CloseLocalTerminal();
+  return code;
+}
+
+}  // namespace gatepost

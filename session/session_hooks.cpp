@@ -1,0 +1,18 @@
+#include "session/session_hooks.h"
+
+#include <gatepost/check_time.h>
+#include <gatepost/door_exit.h>
+
+#include "door/session_hooks.h"
+#include "dropfiles/drop_file_kinds.h"
+
+namespace gatepost {
+
+void InstallSessionHooks() {
+  SetSessionHooks(SessionHooks{.WatchTime = CheckTime,
+                               .CarrierLost = CarrierLost,
+                               .EndCall = DoorExit,
+                               .PcboardFamily = IsPcboardFamily});
+}
+
+}  // namespace gatepost

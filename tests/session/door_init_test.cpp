@@ -1,0 +1,481 @@
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gatepost/comm.h>
+#include <gatepost/door_init.h>
+#include <gatepost/door_record.h>
+#include <gatepost/dos_version.h>
+#include <gatepost/drop_files.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+
+#include "door/command_line.h"
+#include "door/files.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/reported_dos_version.h"
+#include "door/replace_file.h"
+#include "door/serial/caller_line.h"
+#include "door/serial/comm_control.h"
+#include "tests/support/door_test.h"
+#include "tests/support/ended_process.h"
+#include "tests/support/screen.h"
+
+namespace gatepost::testing {
+namespace {
+
+const char* const kConfigurationError[] = {
+    "Configuration error!  You must specify the path to one of the following:",
+    "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+    "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"};
+
+// A DOOR.SYS of 52 lines as a board writes it.
+std::string DoorSys(const std::string& port, const std::string& userName) {
+  std::vector<std::string> lines(52, "0");
+  lines[0] = port;
+  lines[1] = "14400";
+  lines[4] = "38400";
+  lines[5] = "Y";
+  lines[9] = userName;
+  lines[14] = "110";
+  lines[16] = "01/10/94";
+  lines[18] = "45";
+  lines[19] = "GR";
+  return JoinCrLf(lines);
+}
+
+class DoorInitTest : public DoorTest {
+ protected:
+  void TearDown() override {
+    CloseConfigurationFile();
+    unsetenv("IRQ");
+    unsetenv("PCBDRIVE");
+    unsetenv("PCBDIR");
+    DoorTest::TearDown();
+  }
+
+  // Runs the start-up with these arguments: true when it ended the program.
+  bool Start(const std::vector<std::string>& args) {
+    SetCommandLine(args);
+    try {
+      DoorInit();
+    } catch (const ProgramEnded& ended) {
+      exitCode = ended.ExitCode;
+      return true;
+    }
+    return false;
+  }
+
+  // A configuration file in the test's folder.
+  std::string Configuration(const std::vector<std::string>& lines) {
+    WriteFile("lagoon.cfg", JoinCrLf(lines));
+    return Folder() + "/lagoon.cfg";
+  }
+  std::string Configuration(const std::string& dropFile) {
+    return Configuration(std::vector<std::string>{dropFile, "Reef Board", "Sam", "Diver"});
+  }
+
+  void ExpectConfigurationError() {
+    Screen local;
+    local.Feed(console);
+    int row = 1;
+    while (row < 25 && local.Row(row) != kConfigurationError[0])
+      ++row;
+    ASSERT_LT(row, 24) << local.Dump();
+    EXPECT_EQ(local.Row(row - 1), "");
+    EXPECT_EQ(local.Row(row + 1), kConfigurationError[1]);
+    EXPECT_EQ(local.Row(row + 2), kConfigurationError[2]);
+    EXPECT_NE(console.find('\a'), std::string::npos);
+    EXPECT_EQ(clock.Now().Second, 2);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(ReadFile(kErrorLogName), "");
+  }
+
+  int exitCode = -1;
+};
+
+TEST(RecogniseDropFile, LooksAtTheEndOfTheUpperCasedName) {
+  struct Case {
+    const char* path;
+    int kind;
+  } cases[] = {
+      {"C:\\PCB\\PCBOARD.SYS", kPcboardSys},
+      {"/BBS/USERS.SYS", kUsersSys},
+      {"/BBS/DOOR.SYS", kDoorSys},
+      {"MYDOOR.SYS", kDoorSys},
+      {"/BBS/CALLINFO.BBS", kCallInfoBbs},
+      {"CHAIN.TXT", kChainTxt},
+      {"/BBS/DORINFO1.DEF", kDorInfoDef},
+      {"DORINFO.DEF", kDorInfoDef},
+      {"/X/DORINFO9.DEF", kDorInfoDef},
+      {"SFDOORS.DAT", kSfDoorsDat},
+      {"/BBS/USERINFO.DAT", kUserInfoDat},
+      {"GTUSER.BBS", kGtUserBbs},
+      {"/BBS/TRIBBS.SYS", kTriBbsSys},
+      {"/BBS/CALLINFO.TXT", 0},
+      {"/BBS/door.sys", 0},
+      {"DOOR.SYS.BAK", 0},
+      {"", 0},
+      {"/DORINFO/NODE1.DEF", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RecogniseDropFile(c.path), c.kind) << c.path;
+}
+
+TEST_F(DoorInitTest, TailWordsSetTheIrq) {
+  setenv("IRQ", "11", 1);
+  struct Case {
+    std::vector<std::string> args;
+    int irq;
+  } cases[] = {
+      {{"LOCAL"}, 0},
+      {{"LOCAL", "/4"}, 4},
+      {{"local", "/%irq%"}, 11},
+      {{"LOCAL", "/x"}, 0},
+      {{"LOCAL", "/10"}, 1},
+      {{"/bbs/4/lagoon.cfg", "LOCAL"}, 0},
+      {{"/bbs/lagoon.cfg", "/7", "LOCAL"}, 7},
+  };
+  for (const Case& c : cases) {
+    Door.IrqNumber = 99;
+    ASSERT_FALSE(Start(c.args));
+    EXPECT_EQ(Door.IrqNumber, c.irq) << CommandTail();
+  }
+  EXPECT_EQ(Door.CommandTail, "/BBS/LAGOON.CFG /7 LOCAL");
+}
+
+TEST_F(DoorInitTest, LocalStartSetsTheDefaults) {
+  Door.ArrowWords = 1;
+  Door.TimeAdjust = 5;
+  Door.UserInfoWriteBack = 1;
+  ASSERT_FALSE(Start({"LoCaL"}));
+  struct Field {
+    const char* name;
+    std::string actual, expected;
+  } fields[] = {
+      {"UserName", Door.UserName, "SysOp"},
+      {"FirstName", Door.FirstName, "SysOp"},
+      {"MinutesLeft", std::to_string(Door.MinutesLeft), "999"},
+      {"TimesOn", std::to_string(Door.TimesOn), "1"},
+      {"BbsName", Door.BbsName, "Local"},
+      {"ComPort", std::to_string(Door.ComPort), "1"},
+      {"LocalMode", std::to_string(Door.LocalMode), "1"},
+      {"NodeNumber", std::to_string(Door.NodeNumber), "1"},
+      {"ScreenOn", std::to_string(Door.ScreenOn), "-1"},
+      {"TimeOfCall", Door.TimeOfCall, "14:05"},
+      {"TimeOfCallMinutes", std::to_string(Door.TimeOfCallMinutes), "845"},
+      {"LastDateCalled", Door.LastDateCalled, "011594"},
+      {"BaudRate", Door.BaudRate, "LOCAL"},
+      {"DteRate", Door.DteRate, "LOCAL"},
+      {"AnsiMode", std::to_string(Door.AnsiMode), "-1"},
+      {"ColorMode", std::to_string(Door.ColorMode), "-1"},
+      {"DropFileType", std::to_string(Door.DropFileType), "0"},
+      {"DropFilePath", Door.DropFilePath, ""},
+      {"CrLf", Door.CrLf, "\r\n"},
+      {"DoorStartMinutes", std::to_string(Door.DoorStartMinutes), "845"},
+      {"LastKeyTime", std::to_string(Door.LastKeyTime), "50700"},
+      {"TimeAdjust", std::to_string(Door.TimeAdjust), "0"},
+      {"ArrowWords", std::to_string(Door.ArrowWords), "0"},
+      {"UserInfoWriteBack", std::to_string(Door.UserInfoWriteBack), "0"},
+      {"CommandTail", Door.CommandTail, "LOCAL"},
+  };
+  for (const Field& field : fields)
+    EXPECT_EQ(field.actual, field.expected) << field.name;
+  EXPECT_FALSE(CommOpen());
+  Screen local;
+  local.Feed(console);
+  EXPECT_EQ(local.Text(24, 3, 13), "(LOCAL) SysOp");
+  EXPECT_EQ(local.CursorRow(), 1);
+}
+
+TEST_F(DoorInitTest, LocalCountsOnlyAsAWholeWord) {
+  ::mkdir("usr", 0755);
+  ::mkdir("usr/local", 0755);
+  ::mkdir("LOCALBBS", 0755);
+  for (const char* path : {"usr/local/lagoon.cfg", "LOCALBBS/GAME.CFG"}) {
+    ASSERT_TRUE(Start({path}));
+    EXPECT_NE(Door.LocalMode, 1) << path;
+    EXPECT_EQ(PendingErrorNumber(), kFileNotFound);
+  }
+}
+
+TEST_F(DoorInitTest, NoConfigurationPathShowsTheBanner) {
+  ASSERT_TRUE(Start({}));
+  EXPECT_EQ(exitCode, 0);
+  Screen local;
+  local.Feed(console);
+  EXPECT_EQ(local.Text(20, 20, 41), "No Configuration file has been specified!");
+  int blocks = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      if (local.Cell(row, col).text != "█") continue;
+      ++blocks;
+      EXPECT_TRUE(row >= 8 && row <= 15 && col >= 20 && col <= 67) << row << "," << col;
+      EXPECT_EQ(local.Cell(row, col).fg, 12);
+    }
+  }
+  EXPECT_GT(blocks, 100);
+  EXPECT_NE(console.find('\a'), std::string::npos);
+  EXPECT_EQ(clock.Now().Second, 5);
+  EXPECT_EQ(ReadFile(kErrorLogName), "");
+}
+
+TEST_F(DoorInitTest, AKeyEndsTheBannerPauseEarly) {
+  TypeLocal(" ");
+  ASSERT_TRUE(Start({"  "}));
+  EXPECT_EQ(clock.Now().Second, 0);
+}
+
+TEST_F(DoorInitTest, AMissingConfigurationFileGoesToTheTrap) {
+  ASSERT_TRUE(Start({"nothing.cfg"}));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(PendingErrorNumber(), kFileNotFound);
+  Screen local;
+  local.Feed(console);
+  EXPECT_TRUE(local.Contains("File not found  Aborting......."));
+  EXPECT_EQ(local.Cell(8, 15).text, "█");
+  EXPECT_EQ(ReadFile(kErrorLogName),
+            "Gatepost: ERROR #  53  in Line 0  ON 01-15-1994 AT 14:05:07\r\n");
+}
+
+TEST_F(DoorInitTest, AShortConfigurationFileIsInputPastEnd) {
+  std::string path = Configuration(std::vector<std::string>{"DOOR.SYS", "Reef", "Sam"});
+  ASSERT_TRUE(Start({path}));
+  EXPECT_EQ(PendingErrorNumber(), kInputPastEnd);
+}
+
+TEST_F(DoorInitTest, ReadsTheConfigurationLines) {
+  setenv("PCBDRIVE", "/srv", 1);
+  setenv("PCBDIR", "/Node1/", 1);
+  std::string path = Configuration(std::vector<std::string>{
+      "  %pcbdrive%%PCBDIR%callinfo.txt  ", "  Reef Board ", " Sam", "Diver  ", "ignored"});
+  ASSERT_TRUE(Start({path}));
+  EXPECT_EQ(Door.DropFilePath, "/srv/Node1/callinfo.txt");
+  EXPECT_EQ(Door.BbsName, "Reef Board");
+  EXPECT_EQ(Door.SysopFirstName, "Sam");
+  EXPECT_EQ(Door.SysopLastName, "Diver");
+  EXPECT_EQ(Door.SysopName, "Sam Diver");
+  ExpectConfigurationError();
+}
+
+TEST_F(DoorInitTest, CallInfoTxtIsRejected) {
+  ASSERT_TRUE(Start({Configuration("/bbs/CALLINFO.TXT")}));
+  ExpectConfigurationError();
+}
+
+TEST_F(DoorInitTest, APlaceholderValueAtTheEndIsComparedAsItStands) {
+  setenv("PCBDIR", "door.sys", 1);
+  ASSERT_TRUE(Start({Configuration("/bbs/%PCBDIR%")}));
+  EXPECT_EQ(Door.DropFilePath, "/bbs/door.sys");
+  ExpectConfigurationError();
+}
+
+TEST_F(DoorInitTest, OpensTheDropFileUnderTheNameTheSysopGave) {
+  WriteFile("door.sys", DoorSys("COM1:", "JOHN Q PUBLIC"));
+  ASSERT_FALSE(Start({Configuration("  ./Door.Sys ")}));
+  EXPECT_EQ(Door.DropFileType, kDoorSys);
+  EXPECT_EQ(Door.DropFilePath, "./Door.Sys");
+  EXPECT_EQ(Door.UserName, "JOHN Q PUBLIC");
+}
+
+TEST_F(DoorInitTest, TheNextDoorClearsAwayAKilledDoorsTemporaryFile) {
+  ASSERT_EQ(::mkdir("NODE1", 0755), 0);
+  WriteFile("NODE1/DOOR.SYS", DoorSys("COM1:", "ANN SMITH"));
+  const std::string leftover = TemporaryNameFor(Folder() + "/NODE1/DOOR.SYS", EndedProcessNumber());
+  WriteFile(leftover, DoorSys("COM1:", "ANN SM"));
+  ASSERT_FALSE(Start({Configuration(Folder() + "/NODE1/DOOR.SYS")}));
+  struct stat info {};
+  EXPECT_NE(::stat(leftover.c_str(), &info), 0);
+  EXPECT_EQ(Door.UserName, "ANN SMITH");
+}
+
+TEST_F(DoorInitTest, TheFirstNameFallsBackToTheUsersFirstWord) {
+  struct Case {
+    const char* userName;
+    const char* firstName;
+  } cases[] = {{"JOHN Q PUBLIC", "JOHN"}, {"SPARKY", ""}};
+  for (const Case& c : cases) {
+    ResetDoorRecord();
+    ResetComm();
+    WriteFile("DOOR.SYS", DoorSys("COM0:", c.userName));
+    ASSERT_FALSE(Start({Configuration("DOOR.SYS")}));
+    EXPECT_EQ(Door.FirstName, c.firstName) << c.userName;
+  }
+}
+
+TEST_F(DoorInitTest, ARemoteCallOpensTheLineAndArmsTheCarrierEvent) {
+  WriteFile("DOOR.SYS", DoorSys("COM2:", "ANN SMITH"));
+  ASSERT_FALSE(Start({Configuration(Folder() + "/DOOR.SYS")}));
+  EXPECT_EQ(Door.LocalMode, 0);
+  EXPECT_EQ(Door.ComPort, 2);
+  EXPECT_TRUE(CommOpen());
+  EXPECT_TRUE(CarrierEventEnabled());
+  EXPECT_EQ(line->sent, "\f");  // the caller's screen cleared; ANSI is not known yet
+  Screen local;
+  local.Feed(console);
+  EXPECT_NE(local.Row(24).find("ANN SMITH"), std::string::npos);
+}
+
+TEST_F(DoorInitTest, ADropFileMarkedLocalStartsLocal) {
+  WriteFile("DOOR.SYS", DoorSys("COM0:", "ANN SMITH"));
+  ASSERT_FALSE(Start({Configuration("DOOR.SYS")}));
+  EXPECT_EQ(Door.BaudRate, "LOCAL");
+  EXPECT_EQ(Door.LocalMode, 1);
+  EXPECT_FALSE(CommOpen());
+}
+
+TEST_F(DoorInitTest, OnAHandedOverLineTheCallIsRemoteWhateverThePort) {
+  SetLineChoice(ParseLineWords({"lagoon.cfg", "STDIO"}));
+  WriteFile("DOOR.SYS", DoorSys("COM0:", "ANN SMITH"));
+  ASSERT_FALSE(Start({Configuration("DOOR.SYS"), "STDIO"}));
+  EXPECT_EQ(Door.LocalMode, 0);
+  EXPECT_EQ(Door.BaudRate, "LOCAL");  // kept for the write-back
+  EXPECT_TRUE(CommOpen());
+}
+
+TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
+  ResetComm();  // no line in memory: the real one is tried
+  SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
+  const std::string board = DoorSys("COM2:", "ANN SMITH");
+  WriteFile("DOOR.SYS", board);
+  ASSERT_TRUE(Start({Configuration("DOOR.SYS"), "SOCKET:987"}));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(CommOpen());
+  Screen local;
+  local.Feed(console);
+  EXPECT_TRUE(local.Contains("Cannot open the caller line: ")) << local.Dump();
+  EXPECT_FALSE(CommOpenError().empty());
+  EXPECT_TRUE(local.Contains(CommOpenError())) << local.Dump();
+  EXPECT_TRUE(local.Contains("  Aborting......."));
+  EXPECT_EQ(ReadFile(kErrorLogName),
+            "Gatepost: ERROR #  68  in Line 0  ON 01-15-1994 AT 14:05:00\r\n");
+  EXPECT_EQ(ReadFile("DOOR.SYS"), board);
+}
+
+TEST_F(DoorInitTest, WithoutALocalScreenTheSysopReadsWhyOnStandardError) {
+  ResetComm();
+  SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
+  WriteFile("DOOR.SYS", DoorSys("COM2:", "ANN SMITH"));
+  SetConsole(nullptr);
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
+  int savedError = ::dup(STDERR_FILENO);
+  ::dup2(errors[1], STDERR_FILENO);
+  bool ended = Start({Configuration("DOOR.SYS"), "SOCKET:987"});
+  ::dup2(savedError, STDERR_FILENO);
+  ::close(savedError);
+  ::close(errors[1]);
+  char buffer[512] = {};
+  ssize_t count = ::read(errors[0], buffer, sizeof buffer - 1);
+  ::close(errors[0]);
+  EXPECT_TRUE(ended);
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(std::string(buffer), "Cannot open the caller line: " + CommOpenError() + "\n");
+  EXPECT_NE(ReadFile(kErrorLogName).find("ERROR #  68 "), std::string::npos);
+}
+
+TEST_F(DoorInitTest, UserInfoDatReadsTheDoorSysBesideItFirst) {
+  WriteFile("door.sys", DoorSys("COM1:", "ANN SMITH"));
+  std::vector<std::string> userInfo(19, "");
+  userInfo[0] = "ANNIE SMITH";
+  userInfo[1] = "2400";
+  userInfo[7] = "30";
+  WriteFile("USERINFO.DAT", JoinCrLf(userInfo));
+  const std::string path = Folder() + "/userinfo.dat";
+  ASSERT_FALSE(Start({Configuration(path)}));
+  EXPECT_EQ(Door.DropFileType, kUserInfoDat);
+  EXPECT_EQ(Door.DropFilePath, path);
+  EXPECT_EQ(Door.SavedDropFilePath, path);
+  EXPECT_EQ(Door.UserName, "ANNIE SMITH");
+  EXPECT_EQ(Door.SecurityLevel, 110);  // from the DOOR.SYS
+}
+
+TEST_F(DoorInitTest, GtUserTakesPortAndNodeFromTheConfiguration) {
+  WriteFile("GTUSER.BBS", "A John Smith x 19200,2400 ANSI 01-15-94 60 45 13:55\r\n");
+  struct Case {
+    std::vector<std::string> extra;
+    int port, node;
+    const char* portText;
+  } cases[] = {
+      {{}, 1, 1, ""}, {{"0"}, 1, 1, "0"}, {{"2", "3"}, 2, 3, "2"}, {{"4 ", "-2"}, 4, 1, "4 "}};
+  for (const Case& c : cases) {
+    ResetDoorRecord();
+    ResetComm();
+    UseCallerLine(std::make_unique<MemoryLine>());
+    CloseComm();
+    std::vector<std::string> lines = {"GTUSER.BBS", "Reef", "Sam", "Diver"};
+    lines.insert(lines.end(), c.extra.begin(), c.extra.end());
+    ASSERT_FALSE(Start({Configuration(lines)}));
+    EXPECT_EQ(Door.ComPort, c.port) << c.portText;
+    EXPECT_EQ(Door.NodeNumber, c.node) << c.portText;
+    EXPECT_EQ(Door.ComPortText, c.portText);
+    EXPECT_EQ(Door.DropFileType, kGtUserBbs);
+    EXPECT_EQ(Door.UserName, "John Smith");
+  }
+}
+
+TEST_F(DoorInitTest, AnOldDosIsTurnedAway) {
+  SetReportedDosVersion(2, 11);
+  ASSERT_TRUE(Start({"LOCAL"}));
+  Screen local;
+  local.Feed(console);
+  EXPECT_TRUE(local.Contains("This program requires the use of DOS 3.x and above!!"));
+  EXPECT_EQ(Door.LocalMode, 0);  // ended before the tail was read
+}
+
+// A caller line whose terminal answers the cursor-position request.
+class AnsweringLine : public MemoryLine {
+ public:
+  bool Write(std::string_view bytes) override {
+    if (bytes == "\x1b[6n") Type("\x1b[12;1R");
+    return MemoryLine::Write(bytes);
+  }
+};
+
+class DetectAnsiTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    StartRemoteCall();
+    Door.AnsiMode = 0;
+  }
+};
+
+TEST_F(DetectAnsiTest, LocalModeTurnsAnsiOn) {
+  CloseComm();
+  Door.LocalMode = 1;
+  DetectAnsi();
+  EXPECT_EQ(Door.AnsiMode, -1);
+  EXPECT_EQ(line->sent, "");
+}
+
+TEST_F(DetectAnsiTest, AnAnswerTurnsAnsiOn) {
+  auto answering = std::make_unique<AnsweringLine>();
+  AnsweringLine* terminal = answering.get();
+  UseCallerLine(std::move(answering));
+  terminal->Type("typed ahead");
+  DetectAnsi();
+  EXPECT_EQ(terminal->sent, " \x1b[6n");
+  EXPECT_EQ(Door.AnsiMode, -1);
+  EXPECT_TRUE(terminal->incoming.empty());
+  EXPECT_EQ(clock.Now().Second, 2);
+}
+
+TEST_F(DetectAnsiTest, SilenceLeavesTheDropFilesValue) {
+  TypeRemote("x");
+  DetectAnsi();
+  EXPECT_EQ(line->sent, " \x1b[6n");
+  EXPECT_EQ(Door.AnsiMode, 0);
+  Door.AnsiMode = -1;
+  DetectAnsi();
+  EXPECT_EQ(Door.AnsiMode, -1);
+}
+
+}  // namespace
+}  // namespace gatepost::testing
