@@ -9,8 +9,9 @@ namespace gatepost {
 // The glyph of a CP437 byte as UTF-8 (byte 0 gives a blank).
 std::string_view Cp437Glyph(unsigned char byte);
 
-// Text for the console stream: the control bytes a console acts on (BEL, BS, TAB, LF, CR,
-// ESC) pass through, NUL is dropped, every other byte becomes its glyph.
+// A CP437 stream as a PC terminal shows it, for a UTF-8 one: the control bytes a console acts
+// on (BEL, BS, TAB, LF, CR, ESC) pass through, NUL is dropped, every other byte becomes its
+// glyph. (The sysop's console takes its stream apart itself; see LocalConsole::Write.)
 std::string Cp437StreamToUtf8(std::string_view bytes);
 
 // Text written straight into screen cells: every byte becomes its glyph.
