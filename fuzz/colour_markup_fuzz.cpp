@@ -1,6 +1,7 @@
 // Display's colour markup on any text, in any colours, at any place, for every kind of caller,
-// with the sysop's console showing it: no crash, the cursor records stay on the screen, and the
-// console stream takes any bytes.
+// with the sysop's console showing it, and the same bytes as a screen file's on the console
+// stream: no crash, the cursor records stay on the screen, and the sysop's terminal is sent no
+// control sequence but the door's own drawing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "door/lowlevel/local_console.h"
 #include "fuzz/fuzz_door.h"
+#include "tests/support/foreign_controls.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gatepost;
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       console.CursorCol() > 80) {
     __builtin_trap();
   }
+  // Whatever the text, the sysop's terminal gets nothing but the door's drawing.
+  if (!testing::ForeignControls(shown, (flags & 0x80) == 0, true).empty()) __builtin_trap();
   SetConsole(nullptr);
   return 0;
 }

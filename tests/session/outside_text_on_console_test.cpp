@@ -18,6 +18,7 @@
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_terminal.h"
 #include "tests/support/door_test.h"
+#include "tests/support/foreign_controls.h"
 
 namespace gatepost::testing {
 namespace {
@@ -46,35 +47,6 @@ std::string ShownAsText(std::string_view bytes, bool glyphs) {
     shown += glyphs ? Cp437Glyph(byte) : Cp437StandIn(byte);
   }
   return shown;
-}
-
-// Every escape sequence in the output is one the door draws with (cursor, erasing, colours,
-// the scroll region, autowrap and the cursor's visibility); there is no C1 control in any
-// form; and BEL only where `bellAllowed`. Returns what is wrong, or the empty text.
-std::string ForeignControls(std::string_view out, bool glyphs, bool bellAllowed) {
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    auto byte = static_cast<unsigned char>(out[i]);
-    if (byte == '\a' && !bellAllowed) return "a bell at " + std::to_string(i);
-    if (!glyphs && byte >= 0x80 && byte < 0xa0) return "a C1 byte at " + std::to_string(i);
-    if (glyphs && byte == 0xc2 && i + 1 < out.size() &&
-        static_cast<unsigned char>(out[i + 1]) < 0xa0) {
-      return "a C1 character at " + std::to_string(i);
-    }
-    if (byte != 0x1b) continue;
-    if (i + 1 < out.size() && (out[i + 1] == '7' || out[i + 1] == '8')) continue;
-    std::size_t end = i + 2;
-    while (end < out.size() && std::string_view("0123456789;?").find(out[end]) != std::string::npos)
-      ++end;
-    std::string_view sequence = out.substr(i, end + 1 - i);
-    const bool drawing = i + 1 < out.size() && out[i + 1] == '[' && end < out.size() &&
-                         std::string_view("ABCDHJKfmsur").find(out[end]) != std::string::npos &&
-                         sequence.find('?') == std::string::npos;
-    const bool consoleMode = sequence == "\x1b[?7l" || sequence == "\x1b[?7h" ||
-                             sequence == "\x1b[?25l" || sequence == "\x1b[?25h";
-    if (!drawing && !consoleMode)
-      return "the sequence " + ::testing::PrintToString(std::string(sequence));
-  }
-  return "";
 }
 
 class OutsideTextOnConsole : public DoorTest {
