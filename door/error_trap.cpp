@@ -50,6 +50,19 @@ std::string ErrorTrapLogLine(int number, int line, const std::string& date,
   return LogLine(number, line, " in Line", date, time);
 }
 
+std::string ErrorCauseLine(const std::string& cause) {
+  if (cause.empty()) return std::string();
+  // One line of the log whatever the cause holds: a drop-file line may carry control bytes or
+  // be as long as a hostile board cares to make it.
+  std::string shown;
+  for (char byte : cause.substr(0, kLongestCause)) {
+    const auto code = static_cast<unsigned char>(byte);
+    shown += code < 32 || code == 127 ? '?' : byte;
+  }
+  if (cause.size() > kLongestCause) shown += "...";
+  return "  " + shown + "\r\n";
+}
+
 std::string DoorExitLogLine(int number, int line, const std::string& date,
                             const std::string& time) {
   return LogLine(number, line, " AT LINE ", date, time);
@@ -67,7 +80,16 @@ void SetPendingError(int number, int line) {
   pendingLine = line;
 }
 
-void ErrorTrap(int& number, int& line) {
+void LogError(int number, int line, const std::string& cause) {
+  try {
+    AppendToFile(kErrorLogName,
+                 ErrorTrapLogLine(number, line, DateText(), TimeText()) + ErrorCauseLine(cause));
+  } catch (const RuntimeError&) {
+    // The log cannot be written: the program ends all the same.
+  }
+}
+
+void ErrorTrap(int& number, int& line, const std::string& cause) {
   SetPendingError(number, line);
   LocalConsole& console = Console();
   console.SetColor(28, 0);
@@ -77,13 +99,16 @@ void ErrorTrap(int& number, int& line) {
   console.SetColor(15, 0);
   console.Write("  Aborting.......");
   console.NewLine();
+  const std::string causeLine = ErrorCauseLine(cause);
+  if (!causeLine.empty()) {
+    console.SetColor(7, 0);
+    // A cause names paths and lines from outside: shown as text.
+    console.WriteText(causeLine.substr(0, causeLine.size() - 2));
+    console.NewLine();
+  }
   PauseForLocalKey(2);
   console.Bell();
-  try {
-    AppendToFile(kErrorLogName, ErrorTrapLogLine(number, line, DateText(), TimeText()));
-  } catch (const RuntimeError&) {
-    // The log cannot be written: the program ends all the same.
-  }
+  LogError(number, line, cause);
   SetExitCode(0);
   EndProgram();
 }
@@ -97,7 +122,7 @@ void RunGroupTrap(TrapGroup group, const RuntimeError& error) {
     BigText("ERROR!", "", 8, 15, MakeAttr(12, 0));
     PauseForLocalKey(5);
   }
-  ErrorTrap(number, line);
+  ErrorTrap(number, line, error.Cause);
 }
 
 }  // namespace gatepost

@@ -29,9 +29,9 @@ void RaiseOpenError(const std::string& path) {
   struct stat folder {};
   if (error == ENOENT &&
       (::stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
-    RaiseError(kPathNotFound);
+    RaiseError(kPathNotFound, FileCause(path, error));
   }
-  RaiseError(ErrorNumberFromErrno(error));
+  RaiseFileError(path, error);
 }
 
 std::string ResolvePath(const std::string& path) {
@@ -67,7 +67,8 @@ std::string ReadWholeFile(const std::string& path) {
       if (errno == EINTR) continue;
       int error = errno;
       ::close(fd);
-      RaiseError(error == EISDIR ? kPathFileAccessError : ErrorNumberFromErrno(error));
+      RaiseError(error == EISDIR ? kPathFileAccessError : ErrorNumberFromErrno(error),
+                 FileCause(resolved, error));
     }
     if (count == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(count));
@@ -98,7 +99,7 @@ constexpr char kDosEndOfFile = '\x1a';
 
 }  // namespace
 
-TextFileReader::TextFileReader(const std::string& path) {
+TextFileReader::TextFileReader(const std::string& path) : path_(path) {
   if (path.empty()) RaiseError(kBadFileName);
   const std::string resolved = ResolvePath(path);
   fd_ = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
@@ -106,7 +107,7 @@ TextFileReader::TextFileReader(const std::string& path) {
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd_);
-    RaiseError(kPathFileAccessError);
+    RaiseError(kPathFileAccessError, FileCause(resolved, EISDIR));
   }
   size_ = static_cast<std::size_t>(info.st_size);
 }
@@ -124,7 +125,7 @@ bool TextFileReader::Fill() {
   do {
     count = ::read(fd_, block, sizeof block);
   } while (count < 0 && errno == EINTR);
-  if (count < 0) RaiseError(ErrorNumberFromErrno(errno));
+  if (count < 0) RaiseFileError(path_, errno);
   std::string_view bytes(block, static_cast<std::size_t>(count));
   // What follows the mark (an art file's SAUCE record, say) is not part of the text.
   std::size_t mark = bytes.find(kDosEndOfFile);
@@ -140,8 +141,14 @@ bool TextFileReader::AtEnd() {
   return false;
 }
 
+void TextFileReader::RaisePastEnd() const {
+  RaiseError(kInputPastEnd, path_ + (linesRead_ == 0 ? ": the file is empty"
+                                                     : ": the file ends after line " +
+                                                           std::to_string(linesRead_)));
+}
+
 bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
-  if (AtEnd()) RaiseError(kInputPastEnd);
+  if (AtEnd()) RaisePastEnd();
   if (most == 0) most = 1;
   // Enough bytes at hand to see whether a line end (CR LF) follows the piece.
   std::size_t end = buffer_.find('\n', next_);
@@ -154,6 +161,7 @@ bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
   piece.assign(buffer_, next_, length);
   next_ = last ? (end == std::string::npos ? buffer_.size() : end + 1) : next_ + length;
   inLine_ = !last;
+  if (last) ++linesRead_;
   return last;
 }
 
@@ -183,7 +191,7 @@ void AppendToFile(const std::string& given, const std::string& bytes) {
       int error = errno;
       if (::ftruncate(fd, before.st_size) != 0) error = errno;
       ::close(fd);
-      RaiseError(ErrorNumberFromErrno(error));
+      RaiseFileError(path, error);
     }
     done += static_cast<std::size_t>(written);
   }

@@ -8,19 +8,22 @@
 
 namespace gatepost {
 
+// The folder of a path: "." for a bare name, "/" for a name in the root folder.
+std::string FolderOf(const std::string& path);
+
 // The path to open: the name as given when it exists, else a file of the same folder whose
 // name matches case-blind, else the name as given.
 std::string ResolvePath(const std::string& path);
 
-// The folder of a path ("." for a bare name) and the name in it.
-std::string FolderOf(const std::string& path);
+// The name in a path, after its folder.
 std::string NameOf(const std::string& path);
 
 // The run-time error for a name open(2) just refused: a missing folder is Path not found, not
 // File not found.
 [[noreturn]] void RaiseOpenError(const std::string& path);
 
-// A whole file as bytes. Raises File not found, Permission denied, Path not found ...
+// A whole file as bytes. Raises File not found, Permission denied, Path not found ..., each
+// with the path and the system's reason as its cause.
 std::string ReadWholeFile(const std::string& path);
 
 // A text file read line by line, a piece at a time from the disk, so that memory stays small
@@ -34,7 +37,8 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // The next line. Raises Input Past End when no line is left.
+  // The next line. Raises Input Past End when no line is left, naming the file and the line it
+  // lacks.
   std::string ReadLine();
   // The next at most `most` bytes (at least 1) of the line being read; true when they are its
   // last, its line end read. Raises Input Past End when no line is left.
@@ -46,8 +50,11 @@ class TextFileReader {
  private:
   // Reads the next block from the disk; false when the text has no more.
   bool Fill();
+  [[noreturn]] void RaisePastEnd() const;
 
+  std::string path_;
   int fd_ = -1;
+  std::size_t linesRead_ = 0;
   std::size_t size_ = 0;
   std::string buffer_;
   std::size_t next_ = 0;
@@ -56,11 +63,6 @@ class TextFileReader {
 };
 
 std::vector<std::string> SplitLines(const std::string& bytes);
-
-// Replaces the file whole and safely: the bytes go to a temporary file in the same folder,
-// are flushed to disk and renamed over the old name, keeping the old file's permissions. On
-// failure the old file is left as it was and a run-time error is raised.
-void WriteFileSafely(const std::string& path, const std::string& bytes);
 
 // Appends bytes to a file, creating it when missing; the append is made under an exclusive
 // lock so that two processes never interleave. Raises a run-time error on failure.

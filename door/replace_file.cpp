@@ -41,17 +41,13 @@ class Descriptor {
   int fd_;
 };
 
-[[noreturn]] void RaiseErrno() {
-  RaiseError(ErrorNumberFromErrno(errno));
-}
-
-void WriteAll(int fd, const std::string& bytes) {
+void WriteAll(int fd, const std::string& bytes, const std::string& path) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (written < 0) {
       if (errno == EINTR) continue;
-      RaiseErrno();
+      RaiseFileError(path, errno);
     }
     done += static_cast<std::size_t>(written);
   }
@@ -71,10 +67,12 @@ void TakeOverOwnerAndMode(int fd, const struct stat* old) {
   ::fchmod(fd, old->st_mode & 07777);
 }
 
-void WriteFlushed(int fd, const std::string& bytes, const struct stat* old) {
-  WriteAll(fd, bytes);
+// `path`: the file the bytes are for, as a failure names it.
+void WriteFlushed(int fd, const std::string& bytes, const struct stat* old,
+                  const std::string& path) {
+  WriteAll(fd, bytes, path);
   TakeOverOwnerAndMode(fd, old);
-  if (::fsync(fd) != 0) RaiseErrno();
+  if (::fsync(fd) != 0) RaiseFileError(path, errno);
 }
 
 // Gives the unnamed file the temporary name. A file of that name can only be left by an ended
@@ -98,12 +96,12 @@ bool WriteUnnamed(const std::string& path, const std::string& temp, const std::s
                   const struct stat* old) {
   Descriptor file(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (file.Get() < 0) return false;
-  WriteFlushed(file.Get(), bytes, old);
+  WriteFlushed(file.Get(), bytes, old, path);
   if (!LinkUnnamed(file.Get(), temp)) return false;
   if (file.Close() != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(temp, error);
   }
   return true;
 }
@@ -118,7 +116,7 @@ void WriteNamed(const std::string& path, const std::string& temp, const std::str
   if (fd < 0) RaiseOpenError(path);
   Descriptor file(fd);
   try {
-    WriteFlushed(file.Get(), bytes, old);
+    WriteFlushed(file.Get(), bytes, old, temp);
   } catch (const RuntimeError&) {
     ::unlink(temp.c_str());
     throw;
@@ -126,7 +124,7 @@ void WriteNamed(const std::string& path, const std::string& temp, const std::str
   if (file.Close() != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(temp, error);
   }
 }
 
@@ -134,7 +132,7 @@ void RenameInto(const std::string& temp, const std::string& path) {
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(path, error);
   }
   Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) ::fsync(folder.Get());

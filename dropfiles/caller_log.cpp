@@ -82,14 +82,14 @@ bool WriteFully(int fd, const std::string& bytes, off_t offset) {
 // the file back as it was, so no partial record is ever left behind.
 void WriteRecordsAtEnd(const std::string& path, const std::string& records) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseError(ErrorNumberFromErrno(errno));
+  if (fd < 0) RaiseFileError(path, errno);
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     int error = errno;
     ::close(fd);
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(path, error);
   }
   off_t length = info.st_size;
   off_t start = length / static_cast<off_t>(kRecordLength) * static_cast<off_t>(kRecordLength);
@@ -97,14 +97,14 @@ void WriteRecordsAtEnd(const std::string& path, const std::string& records) {
   if (!ReadFully(fd, partial, start)) {
     int error = errno;
     ::close(fd);
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(path, error);
   }
   if (!WriteFully(fd, records, start) || ::fsync(fd) != 0) {
     int error = errno;
     WriteFully(fd, partial, start);
     if (::ftruncate(fd, length) == 0) ::fsync(fd);
     ::close(fd);
-    RaiseError(ErrorNumberFromErrno(error));
+    RaiseFileError(path, error);
   }
   ::close(fd);
 }

@@ -38,7 +38,7 @@ std::array<std::size_t, kFieldCount + 1> Cuts(const std::string& line) {
   std::size_t from = 0;
   for (std::size_t i = 0; i < cuts.size(); ++i) {
     std::size_t blank = line.find(' ', from);
-    if (blank == std::string::npos) RaiseError(kIllegalFunctionCall);
+    if (blank == std::string::npos) RaiseError(kIllegalFunctionCall, DropLineCause(1, line));
     cuts[i] = blank;
     from = blank + (i + 1 == kDateField ? 2 : 1);
   }
@@ -105,7 +105,7 @@ void ReadGtUser() {
     Door.DropFileType = kGtUserBbs;
     TextFileReader file(Door.DropFilePath);
     std::string line = Trim(file.ReadLine());
-    if (line.empty()) RaiseError(kIllegalFunctionCall);
+    if (line.empty()) RaiseError(kIllegalFunctionCall, DropLineCause(1, line));
     Door.SecurityLevel = SecurityLevelOf(line.front());
     std::vector<std::string> fields = Fields(line);
     ReadLines(kFields, fields);

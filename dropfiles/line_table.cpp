@@ -1,12 +1,19 @@
 #include "dropfiles/line_table.h"
 
+#include <gatepost/runtime_error.h>
+
 namespace gatepost {
 
 void ReadLines(std::span<const DropLine> table, const std::vector<std::string>& lines) {
   for (const DropLine& entry : table) {
     const std::string& line = lines.at(entry.Number - 1);
     if (entry.Rule.Read == nullptr || (entry.Rule.OnlyWhenGiven && line.empty())) continue;
-    entry.Rule.Read(line);
+    try {
+      entry.Rule.Read(line);
+    } catch (RuntimeError& error) {
+      if (error.Cause.empty()) error.Cause = DropLineCause(entry.Number, line);
+      throw;
+    }
   }
 }
 

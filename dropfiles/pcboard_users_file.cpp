@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kPcboardDatLines = 90;
 
-[[noreturn]] void RaiseErrno(int error) {
-  RaiseError(ErrorNumberFromErrno(error));
-}
-
 }  // namespace
 
 void ReadPcboardDat(const std::string& pcbSysPath) {
@@ -46,8 +42,9 @@ void ReadUsersFileRecord() {
   // DOS ignores blanks after a file name; a configuration line may carry some.
   std::string path = TrimRight(Door.UsersFilePath);
   if (path.empty()) RaiseError(kBadFileName);
-  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseErrno(errno);
+  const std::string resolved = ResolvePath(path);
+  int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseFileError(resolved, errno);
   Door.UsersFileRecord.fill(0);
   off_t offset = static_cast<off_t>(Door.UserRecord - 1) * kUsersFileRecordLength;
   std::size_t done = 0;
@@ -58,7 +55,7 @@ void ReadUsersFileRecord() {
     if (count < 0) {
       int error = errno;
       ::close(fd);
-      RaiseErrno(error);
+      RaiseFileError(resolved, error);
     }
     if (count == 0) break;
     done += static_cast<std::size_t>(count);

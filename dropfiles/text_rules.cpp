@@ -29,6 +29,10 @@ std::vector<std::string> TakeLines(TextFileReader& file, std::size_t count, Trim
   return lines;
 }
 
+std::string DropLineCause(std::size_t number, const std::string& line) {
+  return Door.DropFilePath + " line " + std::to_string(number) + ": \"" + line + "\"";
+}
+
 void EndWhenShort(const TextFileReader& file, ShortFileReport report) {
   if (file.ByteSize() >= kShortestDropFile) return;
   LocalConsole& console = Console();

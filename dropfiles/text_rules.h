@@ -18,6 +18,10 @@ enum class Trimming { AsWritten, Trimmed };
 std::vector<std::string> TakeLines(TextFileReader& file, std::size_t count, Trimming trimming,
                                    std::size_t required = 0);
 
+// The cause logged for a drop-file line that did not parse: the drop file's path, the line's
+// number and its text.
+std::string DropLineCause(std::size_t number, const std::string& line);
+
 // How a kind tells the sysop that its file is too short to be real.
 enum class ShortFileReport { Plain, Red, RedWithoutPause };
 

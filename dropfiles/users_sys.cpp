@@ -27,7 +27,11 @@ constexpr std::size_t kUsersSysRecordLength = std::tuple_size_v<UsersSysBytes>;
 void LoadUsersSysRecord() {
   std::string bytes = ReadWholeFile(Door.DropFilePath);
   // Writing back a record made up of zeros would hand the board a damaged file.
-  if (bytes.size() < kUsersSysRecordLength) RaiseError(kInputPastEnd);
+  if (bytes.size() < kUsersSysRecordLength) {
+    RaiseError(kInputPastEnd, Door.DropFilePath + ": " + std::to_string(bytes.size()) +
+                                  " bytes, less than one record of " +
+                                  std::to_string(kUsersSysRecordLength));
+  }
   std::copy_n(bytes.begin(), kUsersSysRecordLength, Door.UsersSysRecord.begin());
   Door.UsersSysExtra = bytes.substr(kUsersSysRecordLength);
 }

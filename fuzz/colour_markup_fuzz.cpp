@@ -10,8 +10,9 @@
 #include <gatepost/door_record.h>
 #include <gatepost/runtime_error.h>
 
-#include "door/lowlevel/local_console.h"
+#include "door/platform.h"
 #include "fuzz/fuzz_door.h"
+#include "tests/support/captured_console.h"
 #include "tests/support/foreign_controls.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,9 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first six bytes choose the caller, the console and Display's arguments.
   const std::uint8_t flags = data[0];
   std::string shown;
-  LocalConsole console(-1, (flags & 0x80) == 0);
-  console.CaptureOutput(&shown);
-  SetConsole(&console);
+  testing::CapturedConsole console(shown, (flags & 0x80) == 0);
+  Platform platform = CurrentPlatform();
+  platform.console = &console;
+  InstallPlatform(platform);
 
   Door.AnsiMode = (flags & 1) != 0 ? -1 : 0;
   Door.ColorMode = (flags & 2) != 0 ? -1 : 0;
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Whatever the text, the sysop's terminal gets nothing but the door's drawing.
   if (!testing::ForeignControls(shown, (flags & 0x80) == 0, true).empty()) __builtin_trap();
-  SetConsole(nullptr);
+  platform.console = nullptr;
+  InstallPlatform(platform);
   return 0;
 }

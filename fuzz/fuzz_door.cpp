@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "door/lowlevel/clock.h"
+#include "door/platform.h"
+#include "tests/support/fake_clock.h"
 
 namespace gatepost::fuzzing {
 
@@ -28,8 +29,8 @@ void PrepareDoor() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  static FakeClock clock(LocalTime{1994, 1, 15, 14, 5, 0, 0});
-  SetClock(&clock);
+  static testing::FakeClock clock(LocalTime{1994, 1, 15, 14, 5, 0, 0});
+  InstallPlatform({.clock = &clock});
   // In memory where the system has a place for it: the write-back flushes every file it writes
   // to the disk, which would take most of the fuzzer's time.
   std::error_code error;

@@ -9,7 +9,8 @@
 
 namespace gatepost::fuzzing {
 
-// Once per process: the fake clock, and a fresh temporary folder as the current folder.
+// Once per process: the fake clock in the platform record (no terminal, no keyboard), and a
+// fresh temporary folder as the current folder.
 void PrepareDoor();
 
 // The bytes cut into `count` parts at each "\n--8<--\n" (the last part takes the rest);

@@ -11,7 +11,10 @@
 #include <gatepost/text.h>
 
 #include "closing_screen.h"
+#include "load_questions.h"
 #include "question_sets.h"
+#include "score_board.h"
+#include "scores_file.h"
 
 namespace lagoon {
 
@@ -49,6 +52,8 @@ void MenuPass() {
     PlayQuestionSet(choice[0] - '0');
   } else if (choice == "H") {
     ShowHelp();
+  } else if (choice == "S") {
+    ShowTopScores();
   } else if (choice == "Q") {
     QuitGame();
   } else {
@@ -62,6 +67,7 @@ void MenuPass() {
 
 void StartGame() {
   gatepost::Guarded(TrapGroup::Game, [] {
+    LoadQuestions();
     gatepost::ClearScreen(0);
     gatepost::ShowFile("RESOURCE.DAT", 0, 0);
     gatepost::Delay(2);
@@ -83,6 +89,15 @@ void ShowHelp() {
     gatepost::ShowFile("H.DAT", 0, 0);
     gatepost::Delay(1);
     gatepost::ShowFile("HELP.DAT", 1, 0);
+  });
+}
+
+void ShowTopScores() {
+  gatepost::Guarded(TrapGroup::Game, [] {
+    gatepost::ClearScreen(0);
+    DrawScoreBoard(ScoreBoard(ReadScores()));
+    gatepost::PressEnter();
+    gatepost::ClearScreen(0);
   });
 }
 

@@ -1,4 +1,5 @@
-// The game's outer flow: title, ANSI and colour checks, the menu, help and quit.
+// The game's outer flow: the questions read, title, ANSI and colour checks, the menu, help,
+// top scores and quit.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ namespace lagoon {
 [[noreturn]] void MainMenu();
 // The two help screens; the menu comes back after the caller's key.
 void ShowHelp();
+// The board's top scores; the menu comes back after the caller's key.
+void ShowTopScores();
 // The closing screen, then the normal exit.
 [[noreturn]] void QuitGame();
 // The normal exit: the caller's colour setting back, then DoorExit "N".

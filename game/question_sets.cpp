@@ -1,6 +1,8 @@
 #include "question_sets.h"
 
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include <gatepost/delay.h>
 #include <gatepost/display.h>
@@ -10,11 +12,19 @@
 #include <gatepost/screen_control.h>
 #include <gatepost/show_file.h>
 
+#include "question_file.h"
+#include "scores_file.h"
+
 namespace lagoon {
 
 namespace {
 
 using gatepost::Display;
+
+// Seconds the score stays on the screen.
+constexpr int kScorePause = 3;
+
+std::optional<std::vector<QuestionSet>> setsInUse;
 
 void ShowFeedback(const FeedbackLine& line) {
   Display(line.Text, line.Colour, 0, 0, 0, line.Row, line.Centred ? 0 : line.Column, 0,
@@ -27,7 +37,32 @@ bool IsRightAnswer(const std::string& answer, char letter) {
   return answer == std::string(1, upper) || answer == std::string(1, lower);
 }
 
+void ShowScore(const QuestionSet& set, int right) {
+  const int asked = static_cast<int>(set.Questions.size());
+  Display(
+      "You answered @" + std::to_string(right) + "@ of @" + std::to_string(asked) + "@ correctly.",
+      15, 0, 0, 0, 12, 0, 0, 1);
+  RecordFinishedSet(set.Number, right, asked);
+  gatepost::Delay(kScorePause);
+  gatepost::ClearScreen(0);
+  // Keys typed while the score stood would otherwise choose at the menu.
+  gatepost::DropTypeAhead();
+}
+
 }  // namespace
+
+const std::vector<QuestionSet>& BuiltInQuestionSets() {
+  static const std::vector<QuestionSet> kSets = ParseQuestionFile(ShippedQuestionFile());
+  return kSets;
+}
+
+const std::vector<QuestionSet>& QuestionSets() {
+  return setsInUse ? *setsInUse : BuiltInQuestionSets();
+}
+
+void UseQuestionSets(std::vector<QuestionSet> sets) {
+  setsInUse = std::move(sets);
+}
 
 void PlayQuestionSet(int number) {
   gatepost::Guarded(gatepost::TrapGroup::Game, [&] {
@@ -36,21 +71,28 @@ void PlayQuestionSet(int number) {
       gatepost::ShowFile(set.ScreenFile, 0, 0);
       gatepost::Delay(1);
       gatepost::ClearScreen(0);
-      for (const Question& question : set.Questions)
-        AskQuestion(question);
+      int right = 0;
+      for (const Question& question : set.Questions) {
+        if (AskQuestion(question)) ++right;
+      }
+      ShowScore(set, right);
     }
   });
 }
 
-void AskQuestion(const Question& question) {
+bool AskQuestion(const Question& question) {
+  bool right = false;
   gatepost::Guarded(gatepost::TrapGroup::Game, [&] {
+    // Keys typed during the last verdict are not answers to this question.
+    gatepost::DropTypeAhead();
     Display(question.Text, 15, 0, 0, 0, 9, 0, 0, 1);
     for (std::size_t i = 0; i < question.Options.size(); ++i) {
       Display(question.Options[i], 15, 0, 0, 0, 11 + static_cast<int>(i), question.OptionColumn);
     }
     Display(question.Prompt, 15, 0, 0, 0, 16, question.PromptColumn);
     gatepost::GetInput(1, kAnswerTimeout, 0, 0);
-    if (IsRightAnswer(gatepost::Door.InputText, question.Answer)) {
+    right = IsRightAnswer(gatepost::Door.InputText, question.Answer);
+    if (right) {
       ShowFeedback(question.Right);
     } else {
       for (const FeedbackLine& line : question.Wrong)
@@ -59,6 +101,7 @@ void AskQuestion(const Question& question) {
     gatepost::Delay(2);
     gatepost::ClearScreen(0);
   });
+  return right;
 }
 
 }  // namespace lagoon

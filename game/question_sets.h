@@ -1,5 +1,6 @@
 // The question sets: each set is a screen file and a list of multiple-choice questions, kept
-// as data. Nothing is scored; a set is simply asked from its first question to its last.
+// as data (QUESTIONS.TXT, or the built-in copy of it). A set is asked from its first question
+// to its last, and ends with the caller's score.
 #pragma once
 
 #include <array>
@@ -37,13 +38,18 @@ struct QuestionSet {
 // Seconds a caller has for each answer.
 inline constexpr long kAnswerTimeout = 165;
 
-// The three sets, numbered 1, 2 and 3 in that order.
+// The sets the game asks, numbered 1, 2 and 3 in that order: the built-in ones until others
+// are put in their place.
 const std::vector<QuestionSet>& QuestionSets();
+void UseQuestionSets(std::vector<QuestionSet> sets);
+// The questions shipped with the game.
+const std::vector<QuestionSet>& BuiltInQuestionSets();
 
-// Shows the set's screen file, then asks its questions in order.
+// Shows the set's screen file, asks its questions in order, then shows and keeps the score.
 void PlayQuestionSet(int number);
 
-// Asks one question, reads the one-key answer into InputText and shows the feedback.
-void AskQuestion(const Question& question);
+// Asks one question, reads the one-key answer into InputText and shows the feedback. True
+// when the answer was right.
+bool AskQuestion(const Question& question);
 
 }  // namespace lagoon

@@ -208,6 +208,11 @@ void SetKeyCode(const std::string& key) {
   Door.KeyCode = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
 }
 
+void DropTypeAhead() {
+  if (Door.LocalMode == 0) FlushInput();
+  Keyboard().DropTypedKeys();
+}
+
 void WaitForInputOrNextSecond() {
   if (Keyboard().HasPending()) return;
   pollfd ready[2];

@@ -9,6 +9,7 @@
 #include <gatepost/big_text.h>
 #include <gatepost/check_time.h>
 #include <gatepost/comm.h>
+#include <gatepost/data_files.h>
 #include <gatepost/delay.h>
 #include <gatepost/door_exit.h>
 #include <gatepost/door_record.h>
@@ -19,6 +20,7 @@
 #include <gatepost/make_attr.h>
 #include <gatepost/runtime_error.h>
 #include <gatepost/screen_control.h>
+#include <gatepost/sysop_keys.h>
 #include <gatepost/text.h>
 
 #include "door/command_line.h"
@@ -207,13 +209,30 @@ void FirstNameFallback() {
     ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     (void)ignored;
   }
-  try {
-    AppendToFile(kErrorLogName, ErrorTrapLogLine(kDeviceUnavailable, 0, DateText(), TimeText()));
-  } catch (const RuntimeError&) {
-    // Nothing more can be done about a log that cannot be written; the door ends all the same.
-  }
+  LogError(kDeviceUnavailable, 0, CommOpenError());
   SetExitCode(0);
   EndProgram();
+}
+
+// The sysop's screen must hold the door's 80x25, or the status bar lands on the text. A local
+// call ends there; a remote one goes on for the caller with the local display off.
+void CheckLocalScreenSize() {
+  int columns = 0;
+  int rows = 0;
+  if (!Console().Size(columns, rows) || (columns >= 80 && rows >= 25)) return;
+  const std::string title = Door.DoorTitle.empty() ? std::string() : Door.DoorTitle + " ";
+  const std::string message = title + "needs a terminal of at least 80x25; this one is " +
+                              std::to_string(columns) + "x" + std::to_string(rows);
+  if (Door.LocalMode == 1) {
+    Console().Bell();
+    PrintLine(message);
+    EndProgram();
+  }
+  if (Door.ScreenOn == -1) LocalDisplayToggle();
+  Console().SetColor(15, 0);
+  PrintLine(message);
+  Console().SetColor(7, 0);
+  PrintLine("The call goes on with the local display off.");
 }
 
 void OpenCallerLine() {
@@ -239,6 +258,7 @@ void StartDoor() {
     SetLocalModeDefaults();
   } else {
     if (configurationPath.empty()) NoConfigurationPath();
+    SetConfigurationFolder(FolderOf(configurationPath));
     const std::string upperPath = ReadConfiguration(configurationPath);
     // A door killed while writing the drop file back may have left its new file half-named.
     RemoveWriteBackLeftovers(Door.DropFilePath);
@@ -255,6 +275,7 @@ void StartDoor() {
     Door.LocalMode = Door.BaudRate == "LOCAL" ? 1 : 0;
   }
 
+  CheckLocalScreenSize();
   if (Door.LocalMode == 0) OpenCallerLine();
   ClearScreen(0);
   doorStarted = true;

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gatepost/comm.h>
@@ -18,6 +19,7 @@
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
 #include "door/lowlevel/local_terminal.h"
+#include "door/platform.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "session/door_started.h"
@@ -72,8 +74,10 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   static LocalKeyboard keyboard;
   // With the caller on standard input/output the process's terminal is the caller's.
   if (choice.kind != LineChoice::Kind::Stdio) OpenLocalTerminal(console, keyboard);
-  SetConsole(&console);
-  SetKeyboard(&keyboard);
+  Platform platform = CurrentPlatform();
+  platform.console = &console;
+  platform.keyboard = &keyboard;
+  InstallPlatform(std::move(platform));
 
   int code = 0;
   try {

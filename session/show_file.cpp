@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <gatepost/comm.h>
+#include <gatepost/data_files.h>
 #include <gatepost/delay.h>
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
@@ -107,8 +108,11 @@ void SendPages(const std::string& path, int mode) {
   }
 }
 
+// The name is looked for in the door's data folders as well, so the door shows its screens
+// whatever folder the board starts it in.
 void ShowTrimmed(const std::string& name, int pause, int mode) {
-  if (FileExists(name) == 0) {
+  const std::string path = FindDataFile(name);
+  if (FileExists(path) == 0) {
     NewLines(1);
     Display("File not found!", 12, 0, 0, 1, 0, 0, 1, 1);
     Delay(2);
@@ -119,10 +123,10 @@ void ShowTrimmed(const std::string& name, int pause, int mode) {
   } else {
     Display(std::string(), 15, 0, 0, 0, 1, 1);
   }
-  if (IsAnimation(name)) {
-    SendAnimation(name);
+  if (IsAnimation(path)) {
+    SendAnimation(path);
   } else {
-    SendPages(name, mode);
+    SendPages(path, mode);
   }
   if (pause == 1) PressEnter();
 }

@@ -57,7 +57,8 @@ bool CallerWantsList() {
 bool ReadBulletin(const std::string& bulletin) {
   TextFileReader reader(bulletin);
   if (reader.ByteSize() < kSmallestBulletin) {
-    if (::unlink(ResolvePath(bulletin).c_str()) != 0) RaiseError(ErrorNumberFromErrno(errno));
+    const std::string path = ResolvePath(bulletin);
+    if (::unlink(path.c_str()) != 0) RaiseFileError(path, errno);
     NewLines(2);
     Display("Sorry, couldn't find the Top Ten List!", 12, 0, 0, 1, 0, 0, 1, 1);
     PressEnter();

@@ -7,22 +7,6 @@
 
 namespace gatepost {
 
-namespace {
-
-SystemClock systemClock;
-Clock* currentClock = &systemClock;
-
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
-}  // namespace
-
 LocalTime SystemClock::Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -45,45 +29,6 @@ int SystemClock::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
     return 0;
   }
   return result;
-}
-
-int FakeClock::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
-  int result = count > 0 ? ::poll(fds, count, 0) : 0;
-  if (result < 0) {
-    for (nfds_t i = 0; i < count; ++i)
-      fds[i].revents = 0;
-    result = 0;
-  }
-  if (result == 0) Advance(timeoutMs);
-  return result;
-}
-
-void FakeClock::Advance(long milliseconds) {
-  long total = now_.Millisecond + milliseconds;
-  now_.Millisecond = static_cast<int>(total % 1000);
-  long seconds = now_.Second + total / 1000;
-  now_.Second = static_cast<int>(seconds % 60);
-  long minutes = now_.Minute + seconds / 60;
-  now_.Minute = static_cast<int>(minutes % 60);
-  long hours = now_.Hour + minutes / 60;
-  now_.Hour = static_cast<int>(hours % 24);
-  for (long days = hours / 24; days > 0; --days) {
-    if (++now_.Day > DaysInMonth(now_.Year, now_.Month)) {
-      now_.Day = 1;
-      if (++now_.Month > 12) {
-        now_.Month = 1;
-        ++now_.Year;
-      }
-    }
-  }
-}
-
-Clock& TheClock() {
-  return *currentClock;
-}
-
-void SetClock(Clock* clock) {
-  currentClock = clock != nullptr ? clock : &systemClock;
 }
 
 std::int32_t SecondsNow() {

@@ -1,4 +1,4 @@
-// The clock: time of day, date, and every wait of the door. Tests install a FakeClock that
+// The clock: time of day, date, and every wait of the door. Tests install a fake clock that
 // they move by hand; on it a wait returns at once and moves the clock forward instead.
 #pragma once
 
@@ -33,22 +33,8 @@ class SystemClock : public Clock {
   int Poll(pollfd* fds, nfds_t count, int timeoutMs) override;
 };
 
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(LocalTime start = LocalTime{1994, 1, 15, 14, 5, 0, 0}) : now_(start) {}
-  LocalTime Now() override { return now_; }
-  int Poll(pollfd* fds, nfds_t count, int timeoutMs) override;
-  void Set(const LocalTime& time) { now_ = time; }
-  // Moves the clock forward, across midnight and month ends as a real one would.
-  void Advance(long milliseconds);
-
- private:
-  LocalTime now_;
-};
-
-// The clock in use; the system clock until a test installs another.
+// The platform's clock (door/platform.h); the system clock unless another is installed.
 Clock& TheClock();
-void SetClock(Clock* clock);
 
 // Milliseconds until the clock's next whole second (1..1000).
 int MillisecondsToNextSecond();

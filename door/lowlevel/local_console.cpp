@@ -1,6 +1,7 @@
 #include "door/lowlevel/local_console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +19,6 @@ constexpr int kRows = 25;
 // and positions, erasing, colours, saving and restoring the cursor.
 constexpr const char* kDrawingFinals = "ABCDHJKfmsu";
 constexpr std::size_t kLongestSequence = 32;
-
-LocalConsole noConsole;
-LocalConsole* currentConsole = &noConsole;
 
 // PC colour order to ANSI colour digits.
 constexpr int kAnsiDigit[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -64,12 +62,8 @@ int AttributeOf(int fg, int bg) {
 
 LocalConsole::LocalConsole(int outFd, bool utf8) : outFd_(outFd), utf8_(utf8) {}
 
-void LocalConsole::Emit(std::string_view bytes) {
-  if (capture_ != nullptr) {
-    capture_->append(bytes);
-  } else if (outFd_ >= 0) {
-    WriteAll(outFd_, bytes);
-  }
+void LocalConsole::Send(std::string_view bytes) {
+  if (outFd_ >= 0) WriteAll(outFd_, bytes);
 }
 
 std::string LocalConsole::Sgr(int attr) const {
@@ -87,7 +81,7 @@ void LocalConsole::EmitWindowIfNeeded() {
   emittedTop_ = windowTop_;
   emittedBottom_ = windowBottom_;
   // Setting the region homes the terminal's cursor; put it back where it stood.
-  Emit("\x1b[" + Number(windowTop_) + ";" + Number(windowBottom_) + "r\x1b[" + Number(row_) + ";" +
+  Send("\x1b[" + Number(windowTop_) + ";" + Number(windowBottom_) + "r\x1b[" + Number(row_) + ";" +
        Number(col_) + "H");
 }
 
@@ -255,7 +249,7 @@ void LocalConsole::Write(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char c : bytes)
     Take(static_cast<unsigned char>(c), out);
-  Emit(out);
+  Send(out);
 }
 
 void LocalConsole::WriteText(std::string_view bytes) {
@@ -266,7 +260,7 @@ void LocalConsole::WriteText(std::string_view bytes) {
   if (!sequence_.empty()) AbandonSequence(out);
   for (char c : bytes)
     ShowGlyph(static_cast<unsigned char>(c), out);
-  Emit(out);
+  Send(out);
 }
 
 void LocalConsole::NewLine() {
@@ -278,12 +272,12 @@ void LocalConsole::MoveCursor(int row, int col) {
   row_ = row < 1 ? 1 : (row > kRows ? kRows : row);
   col_ = col < 1 ? 1 : (col > kColumns ? kColumns : col);
   pendingWrap_ = false;
-  Emit("\x1b[" + Number(row_) + ";" + Number(col_) + "H");
+  Send("\x1b[" + Number(row_) + ";" + Number(col_) + "H");
 }
 
 void LocalConsole::SetColor(int fg, int bg) {
   attr_ = AttributeOf(fg, bg);
-  if (Present()) Emit(Sgr(attr_));
+  if (Present()) Send(Sgr(attr_));
 }
 
 void LocalConsole::SetWindow(int top, int bottom) {
@@ -307,7 +301,7 @@ void LocalConsole::Clear() {
   col_ = 1;
   pendingWrap_ = false;
   bytes += "\x1b[" + Number(row_) + ";1H";
-  Emit(bytes);
+  Send(bytes);
 }
 
 void LocalConsole::ClearWholeScreen() {
@@ -316,15 +310,15 @@ void LocalConsole::ClearWholeScreen() {
   row_ = 1;
   col_ = 1;
   pendingWrap_ = false;
-  Emit(Sgr(attr_) + "\x1b[2J\x1b[1;1H");
+  Send(Sgr(attr_) + "\x1b[2J\x1b[1;1H");
 }
 
 void LocalConsole::ShowCursor(bool visible) {
-  if (Present()) Emit(visible ? "\x1b[?25h" : "\x1b[?25l");
+  if (Present()) Send(visible ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 void LocalConsole::Bell() {
-  if (Present()) Emit("\a");
+  if (Present()) Send("\a");
 }
 
 void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr) {
@@ -347,11 +341,22 @@ void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr
   if (col_ > kColumns) col_ = kColumns;
   pendingWrap_ = false;
   out += "\x1b[" + Number(row_) + ";" + Number(col_) + "H";
-  Emit(out);
+  Send(out);
 }
 
 void LocalConsole::FillRow(int row, int attr) {
   WriteCells(row, 1, std::string(kColumns, ' '), attr);
+}
+
+bool LocalConsole::Size(int& columns, int& rows) const {
+  winsize size{};
+  if (outFd_ < 0 || ::ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
+      size.ws_row == 0) {
+    return false;
+  }
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
 }
 
 void LocalConsole::Start() {
@@ -378,18 +383,10 @@ std::string_view LocalConsole::FinishSequence() {
 void LocalConsole::Finish(bool endLine) {
   if (!Present()) return;
   std::string_view finish = FinishSequence();
-  Emit(endLine ? finish : finish.substr(0, finish.size() - 2));
+  Send(endLine ? finish : finish.substr(0, finish.size() - 2));
   windowTop_ = 1;
   windowBottom_ = kRows;
   emittedTop_ = 0;
-}
-
-LocalConsole& Console() {
-  return *currentConsole;
-}
-
-void SetConsole(LocalConsole* console) {
-  currentConsole = console != nullptr ? console : &noConsole;
 }
 
 }  // namespace gatepost

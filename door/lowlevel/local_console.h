@@ -14,10 +14,11 @@ class LocalConsole {
   // outFd -1: no terminal. utf8: show CP437 bytes as their UTF-8 glyphs; otherwise the bytes
   // go as they are, but for visible stand-ins of those the terminal would take as controls.
   LocalConsole(int outFd = -1, bool utf8 = true);
+  virtual ~LocalConsole() = default;
 
-  bool Present() const { return outFd_ >= 0 || capture_ != nullptr; }
-  // Tests: every byte the console would send goes into the text instead.
-  void CaptureOutput(std::string* sink) { capture_ = sink; }
+  virtual bool Present() const { return outFd_ >= 0; }
+  // The terminal's size in character cells; false when there is no terminal or it does not say.
+  bool Size(int& columns, int& rows) const;
 
   // The console stream (the DOS console device): the door's own sequences and screen files.
   // The terminal interprets what a DOS console driver did (cursor moves and positions, erasing,
@@ -63,8 +64,11 @@ class LocalConsole {
   // The reset sequence that Finish sends, for use from a signal handler.
   static std::string_view FinishSequence();
 
+ protected:
+  // Every byte the console sends goes through here, to the terminal.
+  virtual void Send(std::string_view bytes);
+
  private:
-  void Emit(std::string_view bytes);
   void EmitWindowIfNeeded();
   // The console stream, a byte at a time: what goes to the terminal is appended to `out`,
   // and the cursor is tracked as the terminal moves it.
@@ -80,7 +84,6 @@ class LocalConsole {
 
   int outFd_;
   bool utf8_;
-  std::string* capture_ = nullptr;
   int row_ = 1;
   int col_ = 1;
   bool pendingWrap_ = false;
@@ -94,9 +97,8 @@ class LocalConsole {
   std::string sequence_;  // an escape sequence begun in the stream
 };
 
-// The console in use; one without a terminal until the program or a test installs another.
+// The platform's console (door/platform.h); one without a terminal unless another is installed.
 LocalConsole& Console();
-void SetConsole(LocalConsole* console);
 
 // The PC attribute byte of a colour pair (see MakeAttr).
 int AttributeOf(int fg, int bg);

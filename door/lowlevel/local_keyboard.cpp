@@ -10,9 +10,6 @@ namespace gatepost {
 
 namespace {
 
-LocalKeyboard noKeyboard;
-LocalKeyboard* currentKeyboard = &noKeyboard;
-
 // How long a lone Esc waits for the rest of a sequence.
 constexpr int kEscapeWaitMs = 50;
 
@@ -126,12 +123,27 @@ std::string LocalKeyboard::NextKey() {
   }
 }
 
-LocalKeyboard& Keyboard() {
-  return *currentKeyboard;
-}
-
-void SetKeyboard(LocalKeyboard* keyboard) {
-  currentKeyboard = keyboard != nullptr ? keyboard : &noKeyboard;
+void LocalKeyboard::DropTypedKeys() {
+  for (std::size_t before = pending_.size() + 1; pending_.size() != before;) {
+    before = pending_.size();
+    ReadAvailable(0);
+  }
+  std::string kept;
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    if (pending_[at] != 27) {
+      ++at;
+      continue;
+    }
+    // An escape sequence is a sysop key, or the start of one still arriving: it stays. An Esc
+    // right before another is a key of its own.
+    const bool loneEsc = at + 1 < pending_.size() && pending_[at + 1] == 27;
+    std::size_t length = loneEsc ? 1 : SequenceLength(std::string_view(pending_).substr(at));
+    if (length == 0) length = pending_.size() - at;
+    kept += pending_.substr(at, length);
+    at += length;
+  }
+  pending_ = kept;
 }
 
 }  // namespace gatepost

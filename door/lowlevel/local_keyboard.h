@@ -45,6 +45,8 @@ class LocalKeyboard {
   int PollFd() const { return inFd_; }
   // True when bytes already read are waiting to become keys.
   bool HasPending() const { return !pending_.empty(); }
+  // Drops the ordinary keys typed so far; the sysop's extended keys stay to be taken.
+  void DropTypedKeys();
 
  private:
   void ReadAvailable(int waitMs);
@@ -63,8 +65,8 @@ struct KeyBytes {
 };
 KeyBytes FirstKey(std::string_view bytes, bool complete);
 
+// The platform's keyboard (door/platform.h); none unless another is installed.
 LocalKeyboard& Keyboard();
-void SetKeyboard(LocalKeyboard* keyboard);
 
 // An extended key as NextKey returns it.
 std::string ExtendedKey(unsigned char scanCode);

@@ -37,8 +37,4 @@ class CallerLine {
 std::unique_ptr<CallerLine> OpenCallerLine(const LineChoice& choice, int port, long speed,
                                            int handshake, std::string& error);
 
-// Tests: the next OpenComm uses this line instead of opening one; with no OpenComm needed,
-// UseCallerLine puts it in place at once.
-void UseCallerLine(std::unique_ptr<CallerLine> line);
-
 }  // namespace gatepost

@@ -1,10 +1,10 @@
 #include <gatepost/comm.h>
 
 #include <csignal>
-#include <utility>
 
 #include <gatepost/text.h>
 
+#include "door/platform.h"
 #include "door/serial/caller_line.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/line_kinds.h"
@@ -13,13 +13,12 @@ namespace gatepost {
 
 namespace {
 
-// The line in use; while `lineOpen` is 0 the operations do nothing. A line a test put in
-// place, or one the board handed over, stays across a close so that the next open finds it
-// again. The flags are read by the hang-up signal handler.
+// The line in use; while `lineOpen` is 0 the operations do nothing. A line the board handed
+// over stays across a close so that the next open finds it again. The flags are read by the
+// hang-up signal handler.
 std::unique_ptr<CallerLine> line;
 volatile std::sig_atomic_t lineOpen = 0;
 volatile std::sig_atomic_t lineHeld = 0;
-bool lineInjected = false;
 std::string lastOpenError;
 LineChoice lineChoice;
 
@@ -41,7 +40,7 @@ int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handsh
   if (lineOpen != 0) return 0;
   lastOpenError.clear();
   if (lineChoice.kind == LineChoice::Kind::Serial && port == 0) return 0;
-  if (line == nullptr) line = OpenCallerLine(lineChoice, port, speed, handshake, lastOpenError);
+  if (line == nullptr) line = OpenPlatformLine(lineChoice, port, speed, handshake, lastOpenError);
   if (line == nullptr) return 1;
   lineOpen = 1;
   lineHeld = 1;
@@ -53,23 +52,16 @@ void CloseComm() {
   lineOpen = 0;
   // The caller's terminal stays raw across a re-open: back in the board's modes it would echo
   // the caller's keys and turn a Ctrl-C into the door's end.
-  if (!lineInjected && line->HandedOver()) return;
+  if (line->HandedOver()) return;
   line->Close();
-  if (!lineInjected) line.reset();
+  line.reset();
 }
 
 void ReleaseComm() {
-  if (lineOpen == 0 && (lineInjected || line == nullptr)) return;
+  if (line == nullptr) return;
   lineOpen = 0;
   line->Close();
-  if (!lineInjected) line.reset();
-}
-
-void UseCallerLine(std::unique_ptr<CallerLine> injected) {
-  line = std::move(injected);
-  lineInjected = line != nullptr;
-  lineOpen = line != nullptr ? 1 : 0;
-  if (lineOpen != 0) lineHeld = 1;
+  line.reset();
 }
 
 void FlushInput() {
@@ -169,7 +161,6 @@ void ResetComm() {
   line.reset();
   lineOpen = 0;
   lineHeld = 0;
-  lineInjected = false;
   lastOpenError.clear();
   carrierHandler = nullptr;
   carrierEnabled = false;

@@ -3,6 +3,7 @@
 // its own trap; the innermost group's trap handles a failure.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <gatepost/runtime_error.h>
@@ -27,11 +28,21 @@ std::string ErrorTrapLogLine(int number, int line, const std::string& date,
 // The exit routine's form of the line, with " AT LINE ".
 std::string DoorExitLogLine(int number, int line, const std::string& date, const std::string& time);
 
+// The line logged under an error when its cause is known: two blanks, the cause made one
+// printable line of at most kLongestCause characters, CR LF. Empty without a cause.
+std::string ErrorCauseLine(const std::string& cause);
+inline constexpr std::size_t kLongestCause = 200;
+
 // The log file, in the current folder.
 inline constexpr const char* kErrorLogName = "GATEPOST.ERR";
 
-// Shows the message, logs the error and ends the program with exit code 0.
-[[noreturn]] void ErrorTrap(int& number, int& line);
+// Appends the error's line, and its cause's line when there is one, to the log in one write.
+// A log that cannot be written is passed over: the program ends all the same.
+void LogError(int number, int line, const std::string& cause = std::string());
+
+// Shows the message (and the cause, where known), logs the error and ends the program with
+// exit code 0.
+[[noreturn]] void ErrorTrap(int& number, int& line, const std::string& cause = std::string());
 [[noreturn]] void RunGroupTrap(TrapGroup group, const RuntimeError& error);
 
 // The error number still pending when the program ends (0 when none).

@@ -10,8 +10,9 @@
 #include <gatepost/error_trap.h>
 #include <gatepost/runtime_error.h>
 
-// Small routines: text, time, waits, the local screen, the exit code.
+// Small routines: text, time, waits, the local screen, the exit code, the door's data files.
 #include <gatepost/big_text.h>
+#include <gatepost/data_files.h>
 #include <gatepost/delay.h>
 #include <gatepost/dos_version.h>
 #include <gatepost/exit_code.h>

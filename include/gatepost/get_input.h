@@ -15,6 +15,10 @@ void GetInput(int maxLen, long timeout, int fg, int bg);
 // KeyCode of a key: the little-endian value of its first two bytes, padded with zeros.
 void SetKeyCode(const std::string& key);
 
+// Drops the keys typed before a door asks: every byte the caller has sent so far, and the
+// sysop's ordinary keys (the sysop's hot keys stay to be served).
+void DropTypeAhead();
+
 // What a pass of the input loop waits for: a byte from the caller, a local key or the next
 // whole second of the clock, whichever comes first.
 void WaitForInputOrNextSecond();

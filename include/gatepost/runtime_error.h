@@ -2,6 +2,8 @@
 #pragma once
 
 #include <exception>
+#include <string>
+#include <utility>
 
 namespace gatepost {
 
@@ -26,13 +28,26 @@ enum ErrorNumber : int {
 
 // A failure of a toolkit or game step; each group of routines catches it and runs its trap.
 struct RuntimeError : std::exception {
-  RuntimeError(int number, int line = 0) : Number(number), Line(line) {}
+  RuntimeError(int number, int line = 0, std::string cause = {})
+      : Number(number), Line(line), Cause(std::move(cause)) {}
   const char* what() const noexcept override { return "gatepost run-time error"; }
   int Number;
   int Line;
+  // What failed, where it is known, for the line under the error in GATEPOST.ERR: a path and
+  // the system's reason, the caller line that would not open, the drop-file line that did not
+  // parse, a line of a door's own data file. Empty when nothing more is known.
+  std::string Cause;
 };
 
 [[noreturn]] void RaiseError(int number);
+// The same with its cause, e.g.
+// RaiseError(kInputPastEnd, "/srv/doors/lagoon/QUESTIONS.TXT line 12: no right answer").
+[[noreturn]] void RaiseError(int number, std::string cause);
+// A file step that failed with the system's error number: the run-time error it maps onto,
+// with "path: the system's reason" as its cause.
+[[noreturn]] void RaiseFileError(const std::string& path, int error);
+// "path: the system's reason".
+std::string FileCause(const std::string& path, int error);
 
 // Maps an errno value onto the run-time error numbers.
 int ErrorNumberFromErrno(int error);

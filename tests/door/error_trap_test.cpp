@@ -53,6 +53,22 @@ TEST(ErrorLogLine, UsesThePrintFormOfBothNumbers) {
             "Gatepost: ERROR #  62  AT LINE  0  ON 12-05-1993 AT 09:15:00\r\n");
 }
 
+TEST(ErrorCauseLine, IsOnePrintableIndentedLine) {
+  const std::string longCause(kLongestCause + 1, 'x');
+  struct Case {
+    std::string cause;
+    std::string line;
+  } cases[] = {
+      {"", ""},
+      {"/srv/bbs/node9/DOOR.SYS: No such file or directory",
+       "  /srv/bbs/node9/DOOR.SYS: No such file or directory\r\n"},
+      {"DOOR.SYS line 15: \"1\r\n\x1b[2J\x7f\"", "  DOOR.SYS line 15: \"1???[2J?\"\r\n"},
+      {longCause, "  " + longCause.substr(0, kLongestCause) + "...\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorCauseLine(c.cause), c.line) << c.cause;
+}
+
 TEST_F(ErrorTrapTest, ShowsTheMessageLogsAndEndsWithCodeZero) {
   SetExitCode(62);
   EXPECT_EQ(Fail(TrapGroup::Readers, 53), 0);

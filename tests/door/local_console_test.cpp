@@ -67,6 +67,15 @@ TEST_F(LocalKeys, KeysTypedTogetherComeOneByOne) {
   EXPECT_EQ(Keyboard().NextKey(), "");
 }
 
+TEST_F(LocalKeys, DroppingTypedKeysKeepsTheSysopsKeys) {
+  TypeLocal("ab\x1b[21~c\r\x1b\x1bOSd\x7f");
+  Keyboard().DropTypedKeys();
+  EXPECT_EQ(Keyboard().NextKey(), ExtendedKey(scan::kF10));
+  EXPECT_EQ(Keyboard().NextKey(), "\x1b");
+  EXPECT_EQ(Keyboard().NextKey(), ExtendedKey(scan::kF4));
+  EXPECT_EQ(Keyboard().NextKey(), "");
+}
+
 class LocalConsoleTest : public DoorTest {
  protected:
   Screen& Look() {
@@ -184,9 +193,8 @@ TEST(Cp437, TheStreamKeepsWhatTheConsoleActsOn) {
 }
 
 TEST_F(LocalConsoleTest, ANonUtf8TerminalGetsTheBytesAsTheyAreButStandInsForControls) {
-  LocalConsole raw(-1, false);
   std::string bytes;
-  raw.CaptureOutput(&bytes);
+  CapturedConsole raw(bytes, false);
   raw.Write("\xdb\x18");
   EXPECT_NE(bytes.find("\xdb^"), std::string::npos);
 }

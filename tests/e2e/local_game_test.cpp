@@ -1,5 +1,6 @@
 // A whole local call as a sysop plays it at the console: title, menu, all of set 1 with right
-// and wrong answers, help, quit and the closing screen, then a clean exit.
+// and wrong answers and a key typed ahead, the score, the top scores, help, quit and the
+// closing screen, then a clean exit. And a call that asks the sysop's own questions.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ struct Step {
   const char* question;
   char key;
   std::vector<const char*> feedback;  // rows 16, 17, 18
+  const char* typedAhead = "";        // while the feedback stands
 };
 
 // Set 1 as the caller meets it; the keys mix right and wrong answers.
@@ -37,7 +39,8 @@ const std::vector<Step> kSetOne = {
      {"Yes! Reefs are the work of coral polyps!"}},
     {"Which is the largest kind of fish in the sea?",
      'b',
-     {"Wrong!, the largest fish is the whale shark, a gentle plankton eater."}},
+     {"Wrong!, the largest fish is the whale shark, a gentle plankton eater."},
+     "d"},
     {"Whose expedition was the first to sail around the world?",
      'c',
      {"Wrong!, it was the expedition of Ferdinand Magellan.",
@@ -77,10 +80,21 @@ TEST(LocalGame, AWholeCallFromTitleToQuit) {
       EXPECT_NE(screen.Row(16 + static_cast<int>(i)).find(step.feedback[i]), std::string::npos)
           << screen.Dump();
     }
+    game.Type(step.typedAhead);
   }
+  ASSERT_TRUE(game.WaitFor("You answered 4 of 8 correctly.", kWaitMs)) << screen.Dump();
+  EXPECT_FALSE(screen.Contains("Take a "));
   ASSERT_TRUE(game.WaitFor(kMenuArt, kWaitMs)) << screen.Dump();
   ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
   EXPECT_FALSE(screen.Contains("Take a "));
+
+  game.Type("s");
+  ASSERT_TRUE(game.WaitFor("Press <ENTER> to Continue", kWaitMs)) << screen.Dump();
+  EXPECT_EQ(screen.Text(7, 6, 5), "SysOp") << screen.Dump();
+  EXPECT_EQ(screen.Text(7, 24, 6), "4 of 8");
+  EXPECT_NE(folder.Read("LAGOON.ASC").find("4 of 8"), std::string::npos);
+  game.Type("\r");
+  ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
 
   game.Type("h");
   ASSERT_TRUE(game.WaitFor("Press <ENTER> to Continue", kWaitMs)) << screen.Dump();
@@ -94,10 +108,38 @@ TEST(LocalGame, AWholeCallFromTitleToQuit) {
   game.Type("q");
   ASSERT_TRUE(game.WaitFor("Thanks for sailing with LAGOON QUIZ!", kWaitMs)) << screen.Dump();
   ASSERT_TRUE(game.WaitFor("Brought to you by:", kWaitMs)) << screen.Dump();
-  EXPECT_TRUE(game.WaitFor("555-0142", kWaitMs)) << screen.Dump();
+  EXPECT_NE(screen.Row(9).find("Local"), std::string::npos) << screen.Dump();
   EXPECT_EQ(game.WaitExit(kWaitMs), 0);
   EXPECT_TRUE(screen.Contains("Returning you to DOS")) << screen.Dump();
   EXPECT_FALSE(screen.Contains("Thank you for using"));
+}
+
+// A sysop who made set 2 a single question of the board's own.
+TEST(LocalGame, TheQuestionFileInTheFolderIsWhatIsAsked) {
+  TempFolder folder(true);
+  std::string questions = folder.Read("QUESTIONS.TXT");
+  const std::size_t set2 = questions.find("Set 2: TWO.DAT");
+  const std::size_t set3 = questions.find("; ", set2);
+  ASSERT_NE(set3, std::string::npos);
+  questions.replace(set2, set3 - set2,
+                    "Set 2: TWO.DAT\nQuestion: Which lagoon lies beside our board?\n"
+                    "A: Blue Lagoon\nB: Home Lagoon\nC: Far Lagoon\nD: No lagoon\nAnswer: B\n"
+                    "Right: Right: it is ours!\nWrong: ^Wrong^!, it is Home Lagoon.\n\n");
+  folder.Write("QUESTIONS.TXT", questions);
+  PtyProgram game({{"LOCAL"}, folder.path(), {}, false});
+  Screen& screen = game.screen();
+  ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
+  game.Type("2");
+  ASSERT_TRUE(game.WaitFor("Which lagoon lies beside our board?", kWaitMs)) << screen.Dump();
+  ASSERT_TRUE(game.WaitFor("Take a guess!", kWaitMs)) << screen.Dump();
+  EXPECT_TRUE(screen.Contains("(B) Home Lagoon"));
+  game.Type("b");
+  ASSERT_TRUE(game.WaitFor("Right: it is ours!", kWaitMs)) << screen.Dump();
+  ASSERT_TRUE(game.WaitFor("You answered 1 of 1 correctly.", kWaitMs)) << screen.Dump();
+  ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
+  game.Type("q");
+  EXPECT_EQ(game.WaitExit(kWaitMs), 0);
+  EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
 }
 
 // The sysop's shell draws over the whole local screen, status rows included; none of it may

@@ -2,11 +2,12 @@
 // and the caller on the door's standard input/output (a pseudo-terminal) or on a handed-over
 // socket speaking telnet. The door must play, end with the drop file written back, and end
 // at once when the caller hangs up.
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
@@ -114,8 +115,13 @@ class RemoteCall : public ::testing::Test {
   }
 
   // The file the board gets back: the date in the door's form and the minutes left after the
-  // call (a minute boundary passed during the call costs one).
+  // call (a minute boundary passed during the call costs one); nothing went wrong.
   void ExpectDoorSysWrittenBack() {
+    ExpectDoorSysOfTheCall();
+    EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
+  }
+
+  void ExpectDoorSysOfTheCall() {
     const std::string written = folder.Read("DOOR.SYS");
     const int used = MinuteOfDayNow() - startMinute_;
     bool matched = false;
@@ -123,7 +129,6 @@ class RemoteCall : public ::testing::Test {
       matched = written == DoorSys(port_, "01-15-94", 30 - spent, timeOfCall_);
     }
     EXPECT_TRUE(matched) << written;
-    EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
   }
 
   TempFolder folder{true};
@@ -182,6 +187,33 @@ TEST_F(RemoteCall, CallerHangingUpMidQuestionEndsTheCallWithTheDropFileWrittenBa
   caller.HangUp();
   EXPECT_EQ(caller.WaitExit(10000), 0);
   ExpectDoorSysWrittenBack();
+}
+
+// A sysop's slip in QUESTIONS.TXT: the caller goes back to the board at once, with the drop
+// file written back, and the error log says which line is wrong.
+TEST_F(RemoteCall, AWrongLineInTheQuestionFileEndsTheCallCleanly) {
+  std::string questions = folder.Read("QUESTIONS.TXT");
+  const std::size_t answer = questions.find("\nAnswer: D") + 1;
+  ASSERT_NE(answer, 0u);
+  questions.replace(answer, 9, "Answer: 4");
+  const int line =
+      static_cast<int>(std::count(questions.begin(), questions.begin() + answer, '\n')) + 1;
+  folder.Write("QUESTIONS.TXT", questions);
+
+  PtyProgram caller = StdioCall(folder);
+  ASSERT_TRUE(AnswerPositionRequest(caller)) << caller.screen().Dump();
+  EXPECT_EQ(caller.WaitExit(20000), 0) << caller.screen().Dump();
+  EXPECT_NE(caller.output().find("cannot start today"), std::string::npos)
+      << caller.screen().Dump();
+  EXPECT_NE(caller.output().find("Thank you for using"), std::string::npos);
+  EXPECT_EQ(caller.output().find(kMenuPrompt), std::string::npos);
+  ExpectDoorSysOfTheCall();
+  const std::string log = folder.Read("GATEPOST.ERR");
+  EXPECT_EQ(log.rfind("Gatepost: ERROR # ", 0), 0u) << log;
+  EXPECT_NE(log.find("\r\n  QUESTIONS.TXT line " + std::to_string(line) +
+                     ": the answer is one letter: A, B, C or D\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(RemoteCall, TelnetClientOnAHandedOverSocketPlaysToQuit) {

@@ -9,9 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "door/files.h"
 #include "door/lowlevel/local_console.h"
+#include "tests/support/drop_file_samples.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
+#include "tests/support/socket_caller.h"
+#include "tests/support/time_of_day.h"
 
 namespace gatepost::testing {
 namespace {
@@ -94,7 +98,9 @@ TEST(Startup, AConfigurationNamingNoFileGoesToTheErrorTrap) {
   ASSERT_EQ(log.rfind(first, 0), 0u);
   std::string added = log.substr(first.size());
   EXPECT_EQ(added.rfind("Gatepost: ERROR #  53  in Line 0  ON ", 0), 0u) << added;
-  EXPECT_EQ(added.find("\r\n"), added.size() - 2) << "one line";
+  const std::string cause = "  missing.cfg: No such file or directory\r\n";
+  EXPECT_EQ(added.find("\r\n") + 2, added.size() - cause.size()) << "the line and its cause";
+  EXPECT_EQ(added.substr(added.size() - cause.size()), cause);
   ExpectTerminalPutBack(door);
 }
 
@@ -148,6 +154,80 @@ TEST(Startup, WithoutALocaleTheScreenStillShowsThePcCharacters) {
   ASSERT_TRUE(door.WaitFor("\u2554\u2550\u2550", kWaitMs)) << door.screen().Dump();
   ::kill(door.pid(), SIGTERM);
   EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM);
+}
+
+// Boards start a door in a folder of their own: its screens are found beside the configuration
+// file, or in the folder GATEPOST_DATA names.
+TEST(Startup, TheScreensAreFoundWhereverTheBoardStartsTheDoor) {
+  TempFolder empty;
+  TempFolder board(true);
+  board.Write("DOOR.SYS", JoinCrLf(WithLines(DoorSysSample(), {{1, "COM0:"}})));
+  board.Write("lagoon.cfg", board.path() + "/DOOR.SYS\r\nReef Board\r\nSam\r\nDiver\r\n");
+  struct Case {
+    const char* what;
+    ProgramOptions options;
+  } cases[] = {
+      {"beside the configuration", {{board.path() + "/lagoon.cfg"}, empty.path(), {}, false}},
+      {"named by GATEPOST_DATA",
+       {{"LOCAL"}, empty.path(), {std::string("GATEPOST_DATA=") + LAGOON_SCREENS_DIR}, false}},
+  };
+  for (const Case& c : cases) {
+    PtyProgram door(c.options);
+    ASSERT_TRUE(door.WaitFor("A trivia voyage across lagoons", kWaitMs))
+        << c.what << door.screen().Dump();
+    ASSERT_TRUE(door.WaitFor("M A I N   M E N U", kWaitMs)) << c.what << door.screen().Dump();
+    EXPECT_EQ(door.output().find("File not found!"), std::string::npos) << c.what;
+    ::kill(door.pid(), SIGTERM);
+    EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM) << c.what;
+  }
+  EXPECT_EQ(empty.Read("GATEPOST.ERR"), "");
+}
+
+// A console of 80x24, the usual default, would put the status bar over the text: the sysop is
+// told the size the door needs. A local call ends there; a remote call goes on for the caller
+// with the local display off.
+TEST(Startup, ASmallConsoleIsToldTheSizeItNeeds) {
+  TempFolder folder(true);
+  const std::string now = HoursMinutes(MinuteOfDayNow());
+  folder.Write("DOOR.SYS", JoinCrLf(WithLines(DoorSysSample(), {{44, now}})));
+  folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\r\nReef Board\r\nSam\r\nDiver\r\n");
+  struct Case {
+    unsigned short columns, rows;
+    bool remote;
+  } cases[] = {{80, 24, false}, {79, 25, false}, {60, 20, true}};
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    const std::string message = "needs a terminal of at least 80x25; this one is " + size;
+    SocketCaller caller;
+    ProgramOptions options{.args = {"LOCAL"},
+                           .folder = folder.path(),
+                           .env = {},
+                           .callerOnTerminal = false,
+                           .columns = c.columns,
+                           .rows = c.rows};
+    if (c.remote) options.args = {"LAGOON.CFG", "SOCKET:" + std::to_string(caller.DoorEnd())};
+    PtyProgram door(options);
+    caller.LetGoOfDoorEnd();
+    if (!c.remote) {
+      EXPECT_EQ(door.WaitExit(kWaitMs), 0) << size;
+      auto screen = ScreenBeforeRestore(door);
+      EXPECT_EQ(screen->Row(1), "LAGOON QUIZ " + message) << screen->Dump();
+      EXPECT_FALSE(screen->Contains("A trivia voyage")) << size;
+      ExpectTerminalPutBack(door);
+      continue;
+    }
+    ASSERT_TRUE(caller.WaitFor(door, "The Choice is Yours", kWaitMs)) << caller.screen().Dump();
+    door.Pump(200);
+    EXPECT_EQ(door.screen().Row(1), "LAGOON QUIZ " + message) << door.screen().Dump();
+    EXPECT_EQ(door.screen().Row(2), "The call goes on with the local display off.");
+    EXPECT_FALSE(door.screen().Contains("M A I N")) << door.screen().Dump();
+    EXPECT_FALSE(door.screen().Contains("JOHN DOE")) << "no status bar";
+    caller.Send("q");
+    EXPECT_TRUE(caller.WaitClosed(door, 20000));
+    EXPECT_EQ(door.WaitExit(kWaitMs), 0);
+    ExpectTerminalPutBack(door);
+  }
+  EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
 }
 
 }  // namespace

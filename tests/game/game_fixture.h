@@ -17,6 +17,7 @@
 #include <gatepost/runtime_error.h>
 
 #include "door/serial/caller_line.h"
+#include "game/question_sets.h"
 #include "tests/support/door_test.h"
 #include "tests/support/occurrences.h"
 #include "tests/support/screen.h"
@@ -28,23 +29,48 @@ inline constexpr char kSilence = '\0';
 // Longer than the longest time-out of the game's inputs.
 inline constexpr std::int32_t kSilenceSeconds = 170;
 
+// The script holds the keys the caller types when the door asks for one, so dropping the keys
+// typed ahead leaves it alone. Keys typed ahead arrive when the door shows a given text.
 class ScriptedCaller : public gatepost::testing::MemoryLine {
  public:
-  bool InputWaiting() override { return Ready() && MemoryLine::InputWaiting(); }
+  void FlushInput() override { typedAhead_.clear(); }
+  bool InputWaiting() override {
+    return !typedAhead_.empty() || (Ready() && MemoryLine::InputWaiting());
+  }
   int ReadByte() override {
+    if (!typedAhead_.empty()) {
+      keyMarks.push_back(sent.size());
+      const auto byte = static_cast<unsigned char>(typedAhead_.front());
+      typedAhead_.erase(0, 1);
+      return byte;
+    }
     if (!Ready()) return -1;
     if (!incoming.empty()) keyMarks.push_back(sent.size());
     return MemoryLine::ReadByte();
   }
   bool Write(std::string_view bytes) override {
     writeTimes.emplace_back(sent.size(), gatepost::SecondsNow());
-    return MemoryLine::Write(bytes);
+    const bool written = MemoryLine::Write(bytes);
+    for (auto& [shown, keys] : typeAhead_) {
+      if (keys.empty() || sent.find(shown) == std::string::npos) continue;
+      typedAhead_ += keys;
+      keys.clear();
+    }
+    return written;
+  }
+
+  // The caller types these keys as soon as the door has shown the text (once).
+  void TypeAheadWhenShown(const std::string& shown, const std::string& keys) {
+    typeAhead_.emplace_back(shown, keys);
   }
 
   std::vector<std::size_t> keyMarks;  // how much had been sent when each key was taken
   std::vector<std::pair<std::size_t, std::int32_t>> writeTimes;  // offset, seconds
 
  private:
+  std::vector<std::pair<std::string, std::string>> typeAhead_;
+  std::string typedAhead_;
+
   // A silence holds the caller's keys back until its time has passed.
   bool Ready() {
     if (incoming.empty() || incoming.front() != kSilence) return true;
@@ -64,7 +90,7 @@ class GameTest : public gatepost::testing::DoorTest {
     DoorTest::SetUp();
     auto caller = std::make_unique<ScriptedCaller>();
     caller_ = caller.get();
-    gatepost::UseCallerLine(std::move(caller));
+    gatepost::testing::UseCallerLine(std::move(caller));
     gatepost::CloseComm();
     line = caller_;
     StartRemoteCall();
@@ -77,11 +103,15 @@ class GameTest : public gatepost::testing::DoorTest {
     Door.DoorStartMinutes = 14 * 60 + 5;
     Door.TimeOfCallMinutes = Door.DoorStartMinutes;
     CopyScreenFiles();
+    // The scores and bulletins land in the current folder; the shipped questions are asked.
+    ::unsetenv("GATEPOST_DATA");
+    UseQuestionSets(BuiltInQuestionSets());
   }
 
+  // The screen files and QUESTIONS.TXT, as installed beside the game.
   void CopyScreenFiles() {
-    const std::string copy =
-        std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + Folder() + "'/";
+    const std::string copy = std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" +
+                             LAGOON_SCREENS_DIR + "/QUESTIONS.TXT' '" + Folder() + "'/";
     ASSERT_EQ(std::system(copy.c_str()), 0);
   }
 

@@ -181,6 +181,7 @@ class MenuQuitTest : public GameTest, public ::testing::WithParamInterface<const
 
 TEST_P(MenuQuitTest, QuitShowsTheClosingScreenAndLeavesWithoutGoodbyeLines) {
   SavedColorMode = 0;
+  Door.SysopName = "Jane Sysop";
   TypeRemote(GetParam());
   EXPECT_TRUE(EndsTheProgram(MainMenu));
   const std::size_t farewell = Sent().find("Thanks for sailing with LAGOON QUIZ!");
@@ -195,23 +196,17 @@ TEST_P(MenuQuitTest, QuitShowsTheClosingScreenAndLeavesWithoutGoodbyeLines) {
   EXPECT_EQ(Door.ColorMode, 0) << "the saved colour setting is put back";
 
   auto closing = CallerScreenAfter(cleared);
-  const std::string numbers = PlainForm(kPublisherNumbers);
   struct Line {
     int row;
     std::string text;
     int colour;
   };
-  for (const Line& expected : {Line{8, "Brought to you by:", 8}, Line{9, kPublisherBoard, 7},
-                               Line{10, "Call", 1}, Line{11, numbers, 9}}) {
+  for (const Line& expected : {Line{8, "Brought to you by:", 8}, Line{9, "Test Board", 7},
+                               Line{10, "and your sysop", 1}, Line{11, "Jane Sysop", 9}}) {
     const int col = CentredColumn(expected.text);
     EXPECT_EQ(closing->Text(expected.row, col, static_cast<int>(expected.text.size())),
               expected.text);
     EXPECT_EQ(closing->Cell(expected.row, col).fg, expected.colour) << expected.text;
-  }
-  const int start = CentredColumn(numbers);
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (numbers[i] != '-') continue;
-    EXPECT_EQ(closing->Cell(11, start + static_cast<int>(i)).fg, 15) << "dash at " << i;
   }
   auto end = CallerScreenAfter(Sent().size());
   for (int row = 1; row <= 23; ++row)
@@ -219,6 +214,46 @@ TEST_P(MenuQuitTest, QuitShowsTheClosingScreenAndLeavesWithoutGoodbyeLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MenuQuitTest, ::testing::Values("q", "Q"));
+
+struct ClosingNames {
+  std::string board;
+  std::string sysop;
+  std::string boardShown;  // row 9
+  std::string sysopShown;  // row 11; the empty text: rows 10 and 11 stay empty
+};
+
+class ClosingLinesTest : public GameTest, public ::testing::WithParamInterface<ClosingNames> {};
+
+// The names come from the configuration file as the sysop wrote them: markers show as they are.
+TEST_P(ClosingLinesTest, NameTheBoardAndItsSysopAsWritten) {
+  Door.BbsName = GetParam().board;
+  Door.SysopName = GetParam().sysop;
+  ShowClosingLines();
+  auto screen = CallerScreenAfter(Sent().size());
+  // Centred as shown, markers and all.
+  const auto column = [](const std::string& shown) {
+    const int pad = 80 - static_cast<int>(shown.size());
+    return pad > 1 ? pad / 2 : 1;
+  };
+  const std::string& board = GetParam().boardShown;
+  EXPECT_EQ(screen->Text(9, column(board), static_cast<int>(board.size())), board)
+      << screen->Dump();
+  EXPECT_EQ(screen->Cell(9, column(board) + 4).fg, 7);
+  const std::string& sysop = GetParam().sysopShown;
+  if (sysop.empty()) {
+    EXPECT_EQ(screen->Row(10), "");
+    EXPECT_EQ(screen->Row(11), "");
+  } else {
+    EXPECT_EQ(screen->Text(11, column(sysop), static_cast<int>(sysop.size())), sysop);
+    EXPECT_EQ(screen->Cell(11, column(sysop) + 3).fg, 9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ClosingLinesTest,
+    ::testing::Values(ClosingNames{"The ~Reef~ {BBS}", "Al @Home", "The ~Reef~ {BBS}", "Al @Home"},
+                      ClosingNames{std::string(90, 'B'), "Jo Ann", std::string(80, 'B'), "Jo Ann"},
+                      ClosingNames{"Local", " ", "Local", ""}));
 
 class InvalidChoiceTest : public GameTest, public ::testing::WithParamInterface<std::string> {};
 

@@ -1,14 +1,16 @@
+// The questions shipped in QUESTIONS.TXT: today's three sets, as the game has always asked them.
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <regex>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gatepost/display.h>
 
-#include "game/closing_screen.h"
+#include "game/question_file.h"
 #include "game/question_sets.h"
 
 namespace lagoon {
@@ -79,9 +81,21 @@ const Expected kExpected[] = {
     {'D', false, 34, "Take a guess! ", 31, 0, 1, "13;10;12,11"},
 };
 
+std::string ShippedFile() {
+  std::ifstream in(std::string(LAGOON_SCREENS_DIR) + "/QUESTIONS.TXT", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+const std::vector<QuestionSet>& ShippedSets() {
+  static const std::vector<QuestionSet> kSets = ParseQuestionFile(ShippedFile());
+  return kSets;
+}
+
 std::vector<const Question*> AllQuestions() {
   std::vector<const Question*> all;
-  for (const QuestionSet& set : QuestionSets()) {
+  for (const QuestionSet& set : ShippedSets()) {
     for (const Question& question : set.Questions)
       all.push_back(&question);
   }
@@ -98,8 +112,13 @@ int EndColumn(const FeedbackLine& line) {
   return StartColumn(line) + static_cast<int>(PlainForm(line.Text).size()) - 1;
 }
 
+TEST(QuestionData, TheBuiltInQuestionsAreTheShippedFile) {
+  EXPECT_EQ(ShippedQuestionFile(), ShippedFile());
+  EXPECT_EQ(BuiltInQuestionSets().size(), 3u);
+}
+
 TEST(QuestionData, ThreeSetsOfEightNineAndSevenWithTheirScreenFiles) {
-  const auto& sets = QuestionSets();
+  const auto& sets = ShippedSets();
   ASSERT_EQ(sets.size(), 3u);
   const std::vector<std::pair<std::string, std::size_t>> expected = {
       {"ONE.DAT", 8}, {"TWO.DAT", 9}, {"THREE.DAT", 7}};
@@ -223,23 +242,6 @@ TEST(QuestionData, TheWrongLinesNameTheMarkedOptionAndNoOther) {
           << "option " << Wording(q->Options[i]) << " in: " << wrong;
     }
   }
-}
-
-TEST(ClosingScreen, NumbersAreFictionalWithEveryDashInWhite) {
-  const std::string numbers = kPublisherNumbers;
-  const std::string plain = PlainForm(numbers);
-  // 555-0100 to 555-0199 are the numbers set aside for fiction.
-  EXPECT_TRUE(
-      std::regex_match(plain, std::regex(R"(\(\d{3}\) 555-01\d\d or \(\d{3}\) 555-01\d\d)")))
-      << plain;
-  std::size_t dashes = 0;
-  for (std::size_t at = numbers.find('-'); at != std::string::npos;
-       at = numbers.find('-', at + 1)) {
-    ++dashes;
-    EXPECT_EQ(numbers.substr(at - 1, 3), "}-}");
-  }
-  EXPECT_EQ(dashes, 2u);
-  EXPECT_LT(PlainForm(kPublisherBoard).size(), 81u);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "game/question_sets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,7 @@
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
 
-#include "game/question_sets.h"
+#include "game/game_flow.h"
 #include "tests/game/game_fixture.h"
 
 namespace lagoon::testing {
@@ -162,6 +164,53 @@ TEST_P(FixedRightLineTest, RightLineStandsAtItsColumn) {
 
 INSTANTIATE_TEST_SUITE_P(SetOne, FixedRightLineTest,
                          ::testing::Values(FixedRight{3, 25}, FixedRight{5, 30}));
+
+struct SetScore {
+  int set;
+  char key;  // typed for every question
+  int right;
+  int asked;
+};
+
+class ScoreLineTest : public GameTest, public ::testing::WithParamInterface<SetScore> {};
+
+// After the last verdict the score stands alone, centred, for three seconds.
+TEST_P(ScoreLineTest, EndsTheSetCentredForThreeSeconds) {
+  const SetScore& score = GetParam();
+  TypeRemote(std::string(static_cast<std::size_t>(score.asked), score.key));
+  PlayQuestionSet(score.set);
+  const std::string expected = "You answered " + std::to_string(score.right) + " of " +
+                               std::to_string(score.asked) + " correctly.";
+  auto shown = CallerScreenBeforeLastClear();
+  const int column = CentredColumn(expected);
+  EXPECT_EQ(shown->Text(12, column, static_cast<int>(expected.size())), expected) << shown->Dump();
+  EXPECT_EQ(shown->Cell(12, column).fg, 15);
+  EXPECT_EQ(shown->Cell(12, column + 13).fg, 11) << "the numbers stand out";
+  EXPECT_FALSE(shown->Contains("Take a ")) << "the last question is gone";
+  const std::size_t at = Sent().rfind("You answered");
+  EXPECT_EQ(SentAt(Sent().rfind("\x1b[2J")) - SentAt(at), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ScoreLineTest,
+                         ::testing::Values(SetScore{3, 'd', 4, 7}, SetScore{1, 'b', 1, 8},
+                                           SetScore{2, 'C', 4, 9}, SetScore{2, '7', 0, 9}));
+
+// A caller who goes on typing while a verdict, and then the score, stand: those keys answer
+// no question and choose nothing at the menu.
+TEST_F(GameTest, KeysTypedDuringAVerdictAnswerNothing) {
+  caller_->TypeAheadWhenShown("Terrific! ", "aaaa");  // the first question's right line
+  caller_->TypeAheadWhenShown("You answered", "xx1");
+  TypeRemote("3" + std::string(7, 'd') + "q");
+  EXPECT_TRUE(EndsTheProgram(MainMenu));
+  EXPECT_EQ(KeysTaken(), 9u);
+  EXPECT_NE(Sent().find("Wonderful! "), std::string::npos)
+      << "the second question took its own answer";
+  const std::size_t cleared = Sent().find("\x1b[2J", Sent().find("You answered"));
+  const std::string expected = "You answered 4 of 7 correctly.";
+  EXPECT_EQ(CallerScreenAfter(cleared)->Text(12, CentredColumn(expected), 30), expected);
+  EXPECT_EQ(Sent().find("Invalid selection"), std::string::npos);
+  EXPECT_EQ(Count("Take a "), 7u);
+}
 
 }  // namespace
 }  // namespace lagoon::testing

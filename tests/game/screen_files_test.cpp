@@ -80,9 +80,10 @@ TEST(MenuScreenFile, LeavesRowTwentyFreeForThePrompt) {
     EXPECT_EQ(Visible(lines[19]), "");
   }
   const std::string menu = Visible(ReadScreenFile("MENU.DAT"));
-  for (const char* key : {"[1]", "[2]", "[3]", "[H]", "[Q]"}) {
+  for (const char* key : {"[1]", "[2]", "[3]", "[H]", "[S]", "[Q]"}) {
     EXPECT_NE(menu.find(key), std::string::npos) << key;
   }
+  EXPECT_NE(menu.find("Press 1, 2, 3, H, S or Q"), std::string::npos);
 }
 
 }  // namespace

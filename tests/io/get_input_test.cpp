@@ -8,6 +8,7 @@
 #include <gatepost/get_input.h>
 
 #include "door/lowlevel/local_console.h"
+#include "door/lowlevel/local_keyboard.h"
 #include "tests/support/door_test.h"
 #include "tests/support/occurrences.h"
 #include "tests/support/screen.h"
@@ -56,6 +57,19 @@ TEST_F(GetInputTest, MaximumLengthOneEndsOnTheFirstKeyWithANewLine) {
   EXPECT_EQ(line->incoming.size(), 1u);
 }
 
+// Keys typed before a question is asked answer nothing; the sysop's hot keys still count.
+TEST_F(GetInputTest, DroppingTypeAheadLeavesOnlyTheSysopsHotKeys) {
+  TypeRemote("abc");
+  TypeLocal("xy\x1b[21~z");
+  DropTypeAhead();
+  EXPECT_TRUE(line->incoming.empty());
+  EXPECT_EQ(Keyboard().NextKey(), ExtendedKey(scan::kF10));
+  EXPECT_EQ(Keyboard().NextKey(), "");
+  TypeRemote("d");
+  GetInput(1, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "d");
+}
+
 TEST_F(GetInputTest, EnterAloneEndsWithEmptyInput) {
   TypeRemote("\r");
   GetInput(1, 0, 7, 0);
@@ -97,7 +111,7 @@ TEST_F(GetInputTest, BackspaceWithoutALocalMirrorStillMovesTheTrackedCursor) {
   } cases[] = {{"screen off", 0, true}, {"no local terminal", -1, false}};
   for (const Case& c : cases) {
     Door.ScreenOn = c.screenOn;
-    if (!c.localTerminal) SetConsole(nullptr);
+    if (!c.localTerminal) UseConsole(nullptr);
     line->sent.clear();
     Door.CursorRow = 5;
     Door.CursorCol = 10;

@@ -51,14 +51,10 @@ class SysopChatTest : public DoorTest {
     Door.UserName = "JOHN DOE";
     Door.MinutesLeft = 60;
   }
-  void TearDown() override {
-    SetClock(&clock);
-    DoorTest::TearDown();
-  }
   // The call started at the given minute of the day.
   void StartClockAt(int hour, int minute) {
     scripted_.Set(LocalTime{1994, 1, 15, hour, minute, 0, 0});
-    SetClock(&scripted_);
+    UseClock(&scripted_);
     Door.DoorStartMinutes = static_cast<std::int16_t>(hour * 60 + minute - 10);
     Door.TimeOfCallMinutes = Door.DoorStartMinutes;
   }

@@ -154,7 +154,7 @@ TEST_F(SysopShellTest, WithoutALocalTerminalNothingHappens) {
   StartRemoteCall();
   ScopedVariable comspec("COMSPEC", std::nullopt);
   ScopedVariable shell("SHELL", Script("shell.sh", "echo ran > marker\n"));
-  SetConsole(nullptr);
+  UseConsole(nullptr);
   SysopShell();
   EXPECT_FALSE(Exists("marker"));
   EXPECT_EQ(line->sent, "");

@@ -64,7 +64,7 @@ class DetectAnsiTest : public DoorTest, public ::testing::WithParamInterface<Pro
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    ResetComm();
+    ResetCallerLine();
     int ends[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
     door_ = ends[0];
@@ -77,10 +77,10 @@ class DetectAnsiTest : public DoorTest, public ::testing::WithParamInterface<Pro
     Door.AnsiMode = GetParam().dropFileAnsi;
     BindCarrierEvent(CarrierLost);
     EnableCarrierEvent(true);
-    SetClock(&callerClock_);
+    UseClock(&callerClock_);
   }
   void TearDown() override {
-    ResetComm();
+    ResetCallerLine();
     SetLineChoice(LineChoice{});
     close(door_);
     if (caller_.fd >= 0) close(caller_.fd);

@@ -241,7 +241,8 @@ TEST_F(DoorInitTest, AMissingConfigurationFileGoesToTheTrap) {
   EXPECT_TRUE(local.Contains("File not found  Aborting......."));
   EXPECT_EQ(local.Cell(8, 15).text, "█");
   EXPECT_EQ(ReadFile(kErrorLogName),
-            "Gatepost: ERROR #  53  in Line 0  ON 01-15-1994 AT 14:05:07\r\n");
+            "Gatepost: ERROR #  53  in Line 0  ON 01-15-1994 AT 14:05:07\r\n"
+            "  nothing.cfg: No such file or directory\r\n");
 }
 
 TEST_F(DoorInitTest, AShortConfigurationFileIsInputPastEnd) {
@@ -302,7 +303,7 @@ TEST_F(DoorInitTest, TheFirstNameFallsBackToTheUsersFirstWord) {
   } cases[] = {{"JOHN Q PUBLIC", "JOHN"}, {"SPARKY", ""}};
   for (const Case& c : cases) {
     ResetDoorRecord();
-    ResetComm();
+    ResetCallerLine();
     WriteFile("DOOR.SYS", DoorSys("COM0:", c.userName));
     ASSERT_FALSE(Start({Configuration("DOOR.SYS")}));
     EXPECT_EQ(Door.FirstName, c.firstName) << c.userName;
@@ -340,7 +341,7 @@ TEST_F(DoorInitTest, OnAHandedOverLineTheCallIsRemoteWhateverThePort) {
 }
 
 TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
-  ResetComm();  // no line in memory: the real one is tried
+  ResetCallerLine();  // no line in memory: the real one is tried
   SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
   const std::string board = DoorSys("COM2:", "ANN SMITH");
   WriteFile("DOOR.SYS", board);
@@ -354,15 +355,66 @@ TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
   EXPECT_TRUE(local.Contains(CommOpenError())) << local.Dump();
   EXPECT_TRUE(local.Contains("  Aborting......."));
   EXPECT_EQ(ReadFile(kErrorLogName),
-            "Gatepost: ERROR #  68  in Line 0  ON 01-15-1994 AT 14:05:00\r\n");
+            "Gatepost: ERROR #  68  in Line 0  ON 01-15-1994 AT 14:05:00\r\n  " + CommOpenError() +
+                "\r\n");
   EXPECT_EQ(ReadFile("DOOR.SYS"), board);
 }
 
+// Under the error's line the log names what failed: the file and the system's reason, the
+// line of a file that is not there, the drop-file line that does not parse.
+TEST_F(DoorInitTest, TheLogNamesTheCauseUnderTheErrorLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> configuration;
+    std::string gtUser;  // written as GTUSER.BBS when not empty
+    int number;
+    std::string cause;
+  } cases[] = {
+      {"a missing drop file",
+       {Folder() + "/DOOR.SYS", "Reef", "Sam", "Diver"},
+       "",
+       kFileNotFound,
+       Folder() + "/DOOR.SYS: No such file or directory"},
+      {"a node folder that is not there",
+       {Folder() + "/node9/DOOR.SYS", "Reef", "Sam", "Diver"},
+       "",
+       kPathNotFound,
+       Folder() + "/node9/DOOR.SYS: No such file or directory"},
+      {"a configuration of three lines",
+       {"DOOR.SYS", "Reef", "Sam"},
+       "",
+       kInputPastEnd,
+       Folder() + "/lagoon.cfg: the file ends after line 3"},
+      {"a GTUSER.BBS line that cannot be cut",
+       {"GTUSER.BBS", "Reef", "Sam", "Diver"},
+       "AJohn\tSmith",
+       kIllegalFunctionCall,
+       "GTUSER.BBS line 1: \"AJohn?Smith\""},
+  };
+  for (const Case& c : cases) {
+    ResetDoorRecord();
+    ::unlink(kErrorLogName);
+    if (!c.gtUser.empty()) WriteFile("GTUSER.BBS", c.gtUser + "\r\n");
+    ASSERT_TRUE(Start({Configuration(c.configuration)})) << c.what;
+    CloseConfigurationFile();
+    const std::string log = ReadFile(kErrorLogName);
+    const std::string partsLine =
+        "Gatepost: ERROR #  " + std::to_string(c.number) + "  in Line 0  ON 01-15-1994 AT ";
+    ASSERT_EQ(log.rfind(partsLine, 0), 0u) << c.what << ": " << log;
+    const std::size_t end = log.find("\r\n");
+    EXPECT_EQ(log.substr(end + 2), "  " + c.cause + "\r\n") << c.what;
+    Screen local;
+    local.Feed(console);
+    EXPECT_TRUE(local.Contains("  " + c.cause)) << c.what << local.Dump();
+    console.clear();
+  }
+}
+
 TEST_F(DoorInitTest, WithoutALocalScreenTheSysopReadsWhyOnStandardError) {
-  ResetComm();
+  ResetCallerLine();
   SetLineChoice(ParseLineWords({"lagoon.cfg", "SOCKET:987"}));
   WriteFile("DOOR.SYS", DoorSys("COM2:", "ANN SMITH"));
-  SetConsole(nullptr);
+  UseConsole(nullptr);
   int errors[2];
   ASSERT_EQ(::pipe(errors), 0);
   int savedError = ::dup(STDERR_FILENO);
@@ -406,7 +458,7 @@ TEST_F(DoorInitTest, GtUserTakesPortAndNodeFromTheConfiguration) {
       {{}, 1, 1, ""}, {{"0"}, 1, 1, "0"}, {{"2", "3"}, 2, 3, "2"}, {{"4 ", "-2"}, 4, 1, "4 "}};
   for (const Case& c : cases) {
     ResetDoorRecord();
-    ResetComm();
+    ResetCallerLine();
     UseCallerLine(std::make_unique<MemoryLine>());
     CloseComm();
     std::vector<std::string> lines = {"GTUSER.BBS", "Reef", "Sam", "Diver"};

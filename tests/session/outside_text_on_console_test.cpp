@@ -58,14 +58,13 @@ class OutsideTextOnConsole : public DoorTest {
 
   // The sysop's terminal in a locale of this character set.
   void UseTerminalOf(const Locale& locale) {
-    terminal = std::make_unique<LocalConsole>(-1, CodesetShowsUtf8(locale.codeset));
     shown.clear();
-    terminal->CaptureOutput(&shown);
-    SetConsole(terminal.get());
+    terminal = std::make_unique<CapturedConsole>(shown, CodesetShowsUtf8(locale.codeset));
+    UseConsole(terminal.get());
     line->sent.clear();
   }
 
-  std::unique_ptr<LocalConsole> terminal;
+  std::unique_ptr<CapturedConsole> terminal;
   std::string shown;
 };
 

@@ -67,8 +67,7 @@ Outcome RunDoorInChild(void (*entry)(), bool terminal = true,
     ::dup2(terminal ? slave : pipeOut[1], STDOUT_FILENO);
     ::dup2(devNull, STDERR_FILENO);
     static FakeClock clock;
-    SetClock(&clock);
-    ResetComm();  // as at program start: no caller line has been held
+    ResetRun(Platform{.clock = &clock});  // as at program start: no caller line has been held
     std::vector<std::string> words{"lagoon"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include <gatepost/check_time.h>
+#include <gatepost/data_files.h>
 #include <gatepost/door_record.h>
 #include <gatepost/runtime_error.h>
 #include <gatepost/show_file.h>
@@ -194,6 +197,19 @@ TEST_F(ShowFileTest, TheAnsiPromptPutsTheCursorBack) {
     EXPECT_NE(line->sent.find("\x1b[23;"), std::string::npos) << "on row 23";
   }
   EXPECT_NE(line->sent.find("\x1b[23;19f"), std::string::npos) << "centred on row 23";
+}
+
+// A board that starts the door elsewhere: the screen is found beside the configuration.
+TEST_F(ShowFileTest, ShowsAScreenFromTheConfigurationFolder) {
+  ASSERT_EQ(::mkdir("board", 0755), 0);
+  WriteFile("board/MENU.DAT", "art of the board\r\n");
+  SetConfigurationFolder(Folder() + "/board");
+  std::string name = " MENU.DAT ";
+  ShowFile(name, 0, 0);
+  EXPECT_EQ(name, "MENU.DAT");  // trimmed, not replaced by where it was found
+  EXPECT_NE(line->sent.find(std::string("art of the board") + '\0'), std::string::npos)
+      << line->sent;
+  EXPECT_EQ(line->sent.find("File not found!"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <gatepost/comm.h>
+#include <gatepost/data_files.h>
 #include <gatepost/delay.h>
 #include <gatepost/door_record.h>
 #include <gatepost/dos_version.h>
@@ -24,22 +25,11 @@
 namespace gatepost::testing {
 
 void DoorTest::SetUp() {
-  ResetDoorRecord();
-  ResetComm();
-  ClearHangupSignal();
-  SetCommandLine({});
-  SetLineChoice(LineChoice{});
-  SetExitCode(0);
-  SetPendingError(0, 0);
-  SetReportedDosVersion(6, 22);
-  SetIdleWatch(nullptr);
-  InstallSessionHooks();
-  SetClock(&clock);
-  localConsole_.CaptureOutput(&console);
-  SetConsole(&localConsole_);
   ASSERT_EQ(::pipe(keyPipe_), 0);
   keyboard_ = LocalKeyboard(keyPipe_[0]);
-  SetKeyboard(&keyboard_);
+  ResetRun(Platform{&clock, &localConsole_, &keyboard_, LendingOpener()});
+  SetInstalledDataFolder("");
+  InstallSessionHooks();
   auto memory = std::make_unique<MemoryLine>();
   line = memory.get();
   UseCallerLine(std::move(memory));
@@ -56,17 +46,26 @@ void DoorTest::SetUp() {
 }
 
 void DoorTest::TearDown() {
-  ResetComm();
-  SetClock(nullptr);
-  SetConsole(nullptr);
-  SetKeyboard(nullptr);
-  SetIdleWatch(nullptr);
+  ResetRun(Platform{});
+  ForgetLentLine();
   ::close(keyPipe_[0]);
   ::close(keyPipe_[1]);
   if (::chdir(previousFolder_.c_str()) != 0)
     ADD_FAILURE() << "cannot go back to " << previousFolder_;
   std::string remove = "rm -rf '" + folder_ + "'";
   if (std::system(remove.c_str()) != 0) ADD_FAILURE() << "cannot remove " << folder_;
+}
+
+void DoorTest::UseClock(Clock* other) {
+  Platform platform = CurrentPlatform();
+  platform.clock = other;
+  InstallPlatform(std::move(platform));
+}
+
+void DoorTest::UseConsole(LocalConsole* other) {
+  Platform platform = CurrentPlatform();
+  platform.console = other;
+  InstallPlatform(std::move(platform));
 }
 
 void DoorTest::StartRemoteCall() {

@@ -7,9 +7,11 @@
 
 #include <string>
 
-#include "door/lowlevel/clock.h"
-#include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
+#include "door/platform.h"
+#include "tests/support/captured_console.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/lent_line.h"
 #include "tests/support/memory_line.h"
 
 namespace gatepost::testing {
@@ -36,12 +38,17 @@ class DoorTest : public ::testing::Test {
   std::string ReadFile(const std::string& name);
   std::string Folder() const { return folder_; }
 
+  // Another clock or local console in the platform record, the rest kept (null: the system
+  // clock, no local terminal).
+  void UseClock(Clock* other);
+  void UseConsole(LocalConsole* other);
+
   FakeClock clock{LocalTime{1994, 1, 15, 14, 5, 0, 0}};
   std::string console;  // everything written to the local console
   MemoryLine* line = nullptr;
 
  private:
-  LocalConsole localConsole_{-1, true};
+  CapturedConsole localConsole_{console};
   LocalKeyboard keyboard_{-1};
   int keyPipe_[2] = {-1, -1};
   std::string folder_;

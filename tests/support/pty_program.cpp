@@ -27,8 +27,8 @@ long NowMs() {
 PtyProgram::PtyProgram(const ProgramOptions& options, const std::string& binary)
     : cp437_(options.callerOnTerminal) {
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = options.rows;
+  size.ws_col = options.columns;
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
@@ -129,8 +129,8 @@ TempFolder::TempFolder(bool withScreenFiles) {
   char pattern[] = "/tmp/lagoon-e2e-XXXXXX";
   if (mkdtemp(pattern) != nullptr) path_ = pattern;
   if (withScreenFiles) {
-    std::string copy =
-        std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + path_ + "'/ 2>/dev/null";
+    std::string copy = std::string("cp '") + LAGOON_SCREENS_DIR + "'/*.DAT '" + LAGOON_SCREENS_DIR +
+                       "/QUESTIONS.TXT' '" + path_ + "'/ 2>/dev/null";
     if (system(copy.c_str()) != 0) path_ += "";
   }
 }

@@ -1,5 +1,5 @@
 // Runs the built program as a board would, with its standard input and output on a
-// pseudo-terminal of 80x25, and reads what it shows through a Screen.
+// pseudo-terminal (80x25 unless asked otherwise), and reads what it shows through a Screen.
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +18,9 @@ struct ProgramOptions {
   std::vector<std::string> env;   // NAME=value added to the environment
   // The pty carries the caller (STDIO): its bytes are CP437, not UTF-8.
   bool callerOnTerminal = false;
+  // The terminal's size.
+  unsigned short columns = 80;
+  unsigned short rows = 25;
 };
 
 class PtyProgram {
@@ -55,8 +58,8 @@ class PtyProgram {
   bool exited_ = false;
 };
 
-// A fresh temporary folder (removed with the object), with the game's screen files copied in
-// when asked.
+// A fresh temporary folder (removed with the object), with the game's screen files and
+// QUESTIONS.TXT copied in when asked.
 class TempFolder {
  public:
   explicit TempFolder(bool withScreenFiles = false);

@@ -1,0 +1,60 @@
+#include "load_questions.h"
+
+#include <string>
+
+#include <gatepost/delay.h>
+#include <gatepost/display.h>
+#include <gatepost/door_exit.h>
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+#include <gatepost/text.h>
+
+#include "game_files.h"
+#include "game_log.h"
+#include "plain_files.h"
+#include "question_file.h"
+#include "question_sets.h"
+
+namespace lagoon {
+
+namespace {
+
+// The run-time error a wrong line of the file is logged as.
+constexpr int kSyntaxError = 2;
+
+// The cause goes to both screens: the sysop reads it at the console, and a caller who tells
+// the sysop can say what it was.
+[[noreturn]] void EndForBrokenFile(int number, const std::string& cause) {
+  LogGameFault(number, cause);
+  gatepost::Display("LAGOON QUIZ cannot start today: its questions need the sysop's care.", 12, 0,
+                    0, 1, 10, 0, 0, 1);
+  gatepost::Door.RawText = 1;
+  gatepost::Display(gatepost::Left(cause, 80), 15, 0, 0, 0, 12, 0, 1, 1);
+  gatepost::Delay(3);
+  gatepost::DoorExit("Y");
+}
+
+}  // namespace
+
+void LoadQuestions() {
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(QuestionFilePath());
+  } catch (const gatepost::RuntimeError& error) {
+    if (error.Number == gatepost::kFileNotFound) {
+      UseQuestionSets(BuiltInQuestionSets());
+      return;
+    }
+    EndForBrokenFile(error.Number, std::string(kQuestionFileName) +
+                                       " cannot be read: " + gatepost::ErrorMessage(error.Number));
+  }
+  try {
+    UseQuestionSets(ParseQuestionFile(bytes));
+  } catch (const QuestionFileFault& fault) {
+    EndForBrokenFile(kSyntaxError, std::string(kQuestionFileName) + " line " +
+                                       std::to_string(fault.Line) + ": " + fault.What);
+  }
+}
+
+}  // namespace lagoon

@@ -1,0 +1,272 @@
+// QUESTIONS.TXT as a sysop writes it: the format's settings and defaults, every kind of wrong
+// line named with its line, and the file read once at the start of a call.
+#include "game/question_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ostream>
+#include <string>
+
+#include <gatepost/display.h>
+#include <gatepost/door_record.h>
+
+#include "game/load_questions.h"
+#include "game/question_sets.h"
+#include "tests/game/game_fixture.h"
+
+namespace lagoon::testing {
+namespace {
+
+using gatepost::Door;
+using gatepost::PlainForm;
+
+// Nine lines a set: "Set", "Question", A to D, "Answer", "Right", "Wrong".
+std::string SetText(int number, const std::string& screen) {
+  const std::string n = std::to_string(number);
+  return "Set " + n + ": " + screen + "\nQuestion: Question " + n +
+         "?\nA: Water\nB: Sand\nC: Rock\nD: Air\nAnswer: A\nRight: Yes!\nWrong: No, water.\n";
+}
+
+// Line 1 a note, set 1 on lines 2 to 10, set 2 on 11 to 19, set 3 on 20 to 28.
+std::string SmallFile() {
+  return "; three sets of one question\n" + SetText(1, "ONE.DAT") + SetText(2, "TWO.DAT") +
+         SetText(3, "THREE.DAT");
+}
+
+// The small file with the first `from` (after `after`) replaced.
+std::string Changed(const std::string& from, const std::string& to, std::size_t after = 0) {
+  std::string text = SmallFile();
+  const std::size_t at = text.find(from, after);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+std::string RepeatedQuestion(int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i)
+    text += "Question: Q?\nA: a\nB: b\nC: c\nD: d\nAnswer: b\nRight: Yes\nWrong: No\n";
+  return text;
+}
+
+TEST(QuestionFile, SettingsDefaultsNotesAndLineEndsAsTheHeaderTellsThem) {
+  const std::string file =
+      "; a note\r\n"
+      "  ; an indented note\r\n"
+      "\r\n"
+      "SET 2: TWO.DAT\r\n"
+      "question:   Which ~sea~ is saltiest?  \r\n"
+      "letters: ~{@|\r\n"
+      "a: The Dead Sea\r\n"
+      "B: The Red Sea\r\n"
+      "C: The Baltic\r\n"
+      "D: The Black Sea\r\n"
+      "Answer: a\r\n"
+      "Option column: 33\r\n"
+      "Prompt: Your guess?\r\n"
+      "Prompt column: 31\r\n"
+      "Right (column 25): Yes: the @Dead Sea@!\r\n"
+      "Wrong (colour 12): ^Wrong^!, it is the Dead Sea.\r\n"
+      "Wrong (row 19, color 14, column 3): It lies 430 m below the sea.\r\n" +
+      SetText(1, "ONE.DAT") + SetText(3, "THREE.DAT") + "\x1a" + "garbage after the end mark";
+  std::vector<QuestionSet> sets;
+  try {
+    sets = ParseQuestionFile(file);
+  } catch (const QuestionFileFault& fault) {
+    FAIL() << "line " << fault.Line << ": " << fault.What;
+  }
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_EQ(sets[0].ScreenFile, "ONE.DAT");
+  EXPECT_EQ(sets[1].Number, 2);
+  ASSERT_EQ(sets[1].Questions.size(), 1u);
+  const Question& q = sets[1].Questions[0];
+  EXPECT_EQ(q.Text, "Which ~sea~ is saltiest?");
+  EXPECT_EQ(q.Options[0], "(~A~) The Dead Sea");
+  EXPECT_EQ(q.Options[3], "(|D|) The Black Sea");
+  EXPECT_EQ(q.Answer, 'A');
+  EXPECT_EQ(q.OptionColumn, 33);
+  EXPECT_EQ(q.Prompt, "Your guess? ");
+  EXPECT_EQ(q.PromptColumn, 31);
+  EXPECT_EQ(q.Right.Text, "Yes: the @Dead Sea@!");
+  EXPECT_FALSE(q.Right.Centred);
+  EXPECT_EQ(q.Right.Column, 25);
+  EXPECT_EQ(q.Right.Row, 16);
+  ASSERT_EQ(q.Wrong.size(), 2u);
+  EXPECT_EQ(q.Wrong[0].Colour, 12);
+  EXPECT_EQ(q.Wrong[0].Row, 16);
+  EXPECT_TRUE(q.Wrong[0].Centred);
+  EXPECT_EQ(q.Wrong[1].Row, 19);
+  EXPECT_EQ(q.Wrong[1].Colour, 14);
+  EXPECT_EQ(q.Wrong[1].Column, 3);
+  // Without the optional lines: the second letter style, column 30, "Take a guess! ", white.
+  const Question& plain = sets[2].Questions[0];
+  EXPECT_EQ(plain.Options[1], "(`B`) Sand");
+  EXPECT_EQ(plain.OptionColumn, 30);
+  EXPECT_EQ(plain.Prompt, "Take a guess! ");
+  EXPECT_EQ(plain.PromptColumn, 30);
+  EXPECT_TRUE(plain.Right.Centred);
+  EXPECT_EQ(plain.Right.Colour, 15);
+  EXPECT_EQ(plain.Wrong[0].Row, 16);
+}
+
+TEST(QuestionFile, ASetHoldsOneToTwentyQuestions) {
+  std::string file = SmallFile();
+  const std::string one = SetText(2, "TWO.DAT");
+  file.replace(file.find(one), one.size(), "Set 2: TWO.DAT\n" + RepeatedQuestion(20));
+  const auto sets = ParseQuestionFile(file);
+  EXPECT_EQ(sets[0].Questions.size(), 1u);
+  EXPECT_EQ(sets[1].Questions.size(), 20u);
+}
+
+struct Broken {
+  const char* name;
+  std::string file;
+  int line;
+  std::string what;
+};
+
+void PrintTo(const Broken& broken, std::ostream* out) {
+  *out << broken.name;
+}
+
+class BrokenFileTest : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenFileTest, IsNamedWithItsLine) {
+  try {
+    ParseQuestionFile(GetParam().file);
+    ADD_FAILURE() << "the file was taken";
+  } catch (const QuestionFileFault& fault) {
+    EXPECT_EQ(fault.Line, GetParam().line);
+    EXPECT_EQ(fault.What, GetParam().what);
+  }
+}
+
+const std::string kTwentyOne = "Set 1: ONE.DAT\n" + RepeatedQuestion(21);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenFileTest,
+    ::testing::Values(
+        Broken{"empty", "", 1, "set 1 is missing"},
+        Broken{"no colon", Changed("Answer: A", "Answer A"), 8,
+               "a line is a name, a colon and a value, as in \"Answer: D\""},
+        Broken{"unknown entry", Changed("Answer: A", "Answer: A\nHint: wet"), 9,
+               "\"Hint:\" is not a line of a question file"},
+        Broken{"answer not A to D", Changed("Answer: A", "Answer: E"), 8,
+               "the answer is one letter: A, B, C or D"},
+        Broken{"a choice missing", Changed("C: Rock\n", ""), 3, "the question has no \"C:\" line"},
+        Broken{"no answer", Changed("Answer: A\n", ""), 3, "the question has no \"Answer:\" line"},
+        Broken{"no wrong line", Changed("Wrong: No, water.\n", ""), 3,
+               "the question has no \"Wrong:\" line"},
+        Broken{"a second answer", Changed("Answer: A", "Answer: A\nanswer: B"), 9,
+               "a second \"answer:\" line for this question"},
+        Broken{"four wrong lines",
+               Changed("Wrong: No, water.", "Wrong: 1\nWrong: 2\nWrong: 3\nWrong: 4"), 13,
+               "a fourth \"Wrong:\" line; a question has one to three"},
+        Broken{"a question before any set", "Question: Why?\n" + SmallFile(), 1,
+               "a question comes after a \"Set\" line"},
+        Broken{"an entry before its question", Changed("Set 1: ONE.DAT", "Set 1: ONE.DAT\nA: x"), 3,
+               "\"A:\" belongs to a question: a \"Question:\" line comes first"},
+        Broken{"a fourth set", Changed("Set 3: THREE.DAT", "Set 4: FOUR.DAT"), 20,
+               "the set is a number from 1 to 3"},
+        Broken{"a set twice", Changed("Set 3: THREE.DAT", "Set 2: THREE.DAT"), 20,
+               "set 2 is given twice"},
+        Broken{"a set missing", Changed(SetText(3, "THREE.DAT"), ""), 19, "set 3 is missing"},
+        Broken{"a set without questions", Changed(SetText(3, "THREE.DAT"), "Set 3: THREE.DAT\n"),
+               20, "set 3 has no questions"},
+        Broken{"twenty-one questions", Changed(SetText(1, "ONE.DAT"), kTwentyOne), 163,
+               "set 1 has more than 20 questions"},
+        Broken{"a screen file in a folder", Changed("ONE.DAT", "../ONE.DAT"), 2,
+               "the screen file is named without a folder"},
+        Broken{"settings on an answer", Changed("Answer: A", "Answer (row 3): A"), 8,
+               "only \"Right:\" and \"Wrong:\" lines take settings in brackets"},
+        Broken{"an unknown setting", Changed("Right: Yes!", "Right (size 3): Yes!"), 9,
+               "\"size 3\" is not a setting: a line takes a row, a column and a colour"},
+        Broken{"row 24", Changed("Right: Yes!", "Right (row 24): Yes!"), 9,
+               "the row is a number from 1 to 23"},
+        Broken{"colour 16", Changed("Wrong: No", "Wrong (colour 16): No"), 10,
+               "the colour is a number from 0 to 15"},
+        Broken{"a bracket left open", Changed("Right: Yes!", "Right (row 3: Yes!"), 9,
+               "settings in brackets end with \")\" right before the colon"},
+        Broken{"a centred line too wide",
+               Changed("Wrong: No, water.", "Wrong: " + std::string(81, 'w')), 10,
+               "the line is 81 columns wide; the screen has 80"},
+        Broken{"a line past column 80", Changed("Right: Yes!", "Right (column 78): Yes!!"), 9,
+               "the line would end in column 82, past column 80"},
+        Broken{"a choice past column 80", Changed("Answer: A", "Answer: A\nOption column: 75"), 4,
+               "choice A would end in column 83, past column 80"},
+        Broken{"a prompt past column 80", Changed("Answer: A", "Answer: A\nPrompt column: 70"), 9,
+               "the prompt would end in column 83, past column 80"},
+        Broken{"a column that is no number", Changed("Answer: A", "Answer: A\nOption column: x"), 9,
+               "the column is a number from 1 to 80"},
+        Broken{"a tab", Changed("Right: Yes!", "Right: Yes\t!"), 9,
+               "a control character (byte 9) in the line"},
+        Broken{"letters that are no markers", Changed("Answer: A", "Answer: A\nLetters: abcd"), 9,
+               "\"Letters:\" takes four markers out of ~ ` @ ^ | { }"},
+        Broken{"a question without text", Changed("Question: Question 1?", "Question:"), 3,
+               "the question has no text"}));
+
+TEST_F(GameTest, WithoutAQuestionFileTheBuiltInQuestionsAreAsked) {
+  UseQuestionSets({});
+  ASSERT_EQ(std::remove("QUESTIONS.TXT"), 0);
+  LoadQuestions();
+  ASSERT_EQ(QuestionSets().size(), 3u);
+  EXPECT_EQ(QuestionSets()[2].Questions[6].Text, BuiltInQuestionSets()[2].Questions[6].Text);
+  EXPECT_EQ(ReadFile("GATEPOST.ERR"), "");
+}
+
+TEST_F(GameTest, AnEditedQuestionIsAskedAndTheSetIsAsLongAsTheFileSays) {
+  WriteFile("QUESTIONS.TXT",
+            Changed("Question: Question 1?", "Question: Which ^ocean^ is biggest?"));
+  LoadQuestions();
+  TypeRemote("a");
+  PlayQuestionSet(1);
+  ASSERT_EQ(KeysTaken(), 1u);
+  auto asked = CallerScreenAtKey(0);
+  EXPECT_TRUE(asked->Contains("Which ocean is biggest?")) << asked->Dump();
+  EXPECT_TRUE(asked->Contains("(A) Water"));
+  EXPECT_NE(Sent().find("You answered"), std::string::npos);
+  EXPECT_TRUE(CallerScreenBeforeLastClear()->Contains("You answered 1 of 1 correctly."));
+}
+
+struct Unusable {
+  const char* name;
+  bool folder;  // a folder where the file should be
+  std::string cause;
+};
+
+void PrintTo(const Unusable& unusable, std::ostream* out) {
+  *out << unusable.name;
+}
+
+class UnusableFileTest : public GameTest, public ::testing::WithParamInterface<Unusable> {};
+
+// The sysop reads the cause on the local screen and in the error log; the caller is told and
+// goes back to the board through the normal exit.
+TEST_P(UnusableFileTest, EndsTheCallNamingTheFileAndTheCause) {
+  ASSERT_EQ(std::remove("QUESTIONS.TXT"), 0);
+  if (GetParam().folder) {
+    ASSERT_EQ(::mkdir("QUESTIONS.TXT", 0755), 0);
+  } else {
+    WriteFile("QUESTIONS.TXT", Changed("Answer: A", "Answer: E", SmallFile().find("Set 2")));
+  }
+  EXPECT_TRUE(EndsTheProgram(LoadQuestions));
+  EXPECT_NE(console.find(GetParam().cause), std::string::npos) << console;
+  const std::string log = ReadFile("GATEPOST.ERR");
+  const std::size_t firstEnd = log.find("\r\n");
+  ASSERT_NE(firstEnd, std::string::npos) << log;
+  EXPECT_EQ(log.rfind("Gatepost: ERROR # ", 0), 0u) << log;
+  EXPECT_EQ(log.substr(firstEnd + 2), "  " + GetParam().cause + "\r\n");
+  EXPECT_NE(Sent().find("LAGOON QUIZ cannot start today"), std::string::npos);
+  EXPECT_NE(Sent().find("Thank you for using"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableFileTest,
+    ::testing::Values(Unusable{"WrongLine", false,
+                               "QUESTIONS.TXT line 17: the answer is one letter: A, B, C or D"},
+                      Unusable{"Unreadable", true,
+                               "QUESTIONS.TXT cannot be read: Path/File access error"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace lagoon::testing
