@@ -1,7 +1,6 @@
 // The calls the lower layers make on the session routines above them, and on the drop files
-// beside them. The session layer
-// installs its routines before a door runs; until then the time is not watched and the
-// calls that end the call only end the program.
+// beside them. The session installs its routines before a door runs; until then the time is
+// not watched and the calls that end the call only end the program.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +24,7 @@ void SetSessionHooks(const SessionHooks& hooks);
 void RunTimeWatch(std::int32_t& lastKeyTime);
 [[noreturn]] void RunCarrierLost();
 [[noreturn]] void RunEndCall(const std::string& mode);
-// For the drop file start-up read.
+// Whether the drop file start-up read is of the PCBoard family.
 bool DropFileIsPcboardFamily();
 
 }  // namespace gatepost

@@ -11,6 +11,7 @@
 #include "door/files.h"
 #include "door/lowlevel/local_console.h"
 #include "dropfiles/binary_record.h"
+#include "dropfiles/record_fields.h"
 #include "dropfiles/write_back.h"
 
 namespace gatepost {
@@ -37,67 +38,97 @@ void EndOnShortPcbSys(const std::string& message, int pauseSeconds) {
   EndProgram();
 }
 
-void TakePcbSysFields(bool pcboardSysKind) {
-  const auto& record = Door.PcbSysRecord;
-  Door.BaudRate = UpperCase(Trim(GetText(record, 18, 5)));
-  Door.DteRate = Trim(GetText(record, 13, 5));
-  if (Door.BaudRate.empty()) EndProgram();
-
-  Door.ScreenOn = GetFlag(record, 0);
-  Door.PrinterOn = GetFlag(record, 2);
-  Door.PageBell = GetFlag(record, 4);
-  Door.CallerAlarm = GetFlag(record, 6);
-  Door.SysopNextFlag = Trim(GetText(record, 8, 1));
-  Door.ErrorCorrecting = GetFlag(record, 9) == -1 ? 1 : 0;
-  bool color = GetChar(record, 11) == "Y";
-  Door.GraphicsText = std::string(1, color ? 'Y' : 'N');
-  Door.ColorMode = color ? -1 : 0;
-  Door.PcbSysByte12 = GetChar(record, 12);
-  Door.UserRecord = GetInt16(record, 23);
-  Door.FirstName = Trim(GetText(record, 25, 15));
-  if (pcboardSysKind) Door.Password = Trim(GetText(record, 40, 12));
-  Door.TimeOfCallMinutes = GetInt16(record, 52);
-  if (pcboardSysKind) Door.MinutesUsed = GetInt16(record, 54);
-  Door.TimeOfCall = GetText(record, 56, 5);
-  Door.PcbSysField61 = GetInt16(record, 61);
-  Door.PcbSysKbytes = GetInt16(record, 63) * 1024;
-  Door.ConferenceFrom = GetChar(record, 65);
-  if (pcboardSysKind) {
-    Door.PcbSysField80 = GetText(record, 80, 4);
-    Door.UserName = Trim(GetText(record, 84, 25));
-  }
-  Door.MinutesLeft = GetInt16(record, 109);
-  Door.NodeNumber = static_cast<std::int16_t>(GetByte(record, 111));
-  Door.ComPort = ToInt16(NumericValue(GetChar(record, 125)));
-}
-
 namespace {
 
-void PutFlags(MutableRecordBytes record) {
-  PutFlag(record, 0, Door.ScreenOn);
-  PutFlag(record, 2, Door.PrinterOn);
-  PutFlag(record, 4, Door.PageBell);
-  PutFlag(record, 6, Door.CallerAlarm);
-  PutChar(record, 8, Door.SysopNextFlag);
+// Who reads and writes a field: the PCBOARD.SYS kind, the USERS.SYS kind (which reads this file
+// beside its own), and the log-off, which blanks the record but for the sysop's flags.
+constexpr FieldUses kPcboardSysKind = 1;
+constexpr FieldUses kUsersSysKind = 2;
+constexpr FieldUses kLoggedOff = 4;
+constexpr FieldUses kBothKinds = kPcboardSysKind | kUsersSysKind;
+
+FieldUses KindUse(bool pcboardSysKind) {
+  return pcboardSysKind ? kPcboardSysKind : kUsersSysKind;
 }
+
+void ReadErrorCorrecting(RecordBytes record, std::size_t offset) {
+  Door.ErrorCorrecting = GetFlag(record, offset) == -1 ? 1 : 0;
+}
+
+void ReadGraphics(RecordBytes record, std::size_t offset) {
+  bool color = GetChar(record, offset) == "Y";
+  Door.GraphicsText = std::string(1, color ? 'Y' : 'N');
+  Door.ColorMode = color ? -1 : 0;
+}
+
+void ReadBaudRate(RecordBytes record, std::size_t offset) {
+  Door.BaudRate = UpperCase(Trim(GetText(record, offset, 5)));
+}
+
+void ReadKbytes(RecordBytes record, std::size_t offset) {
+  Door.PcbSysKbytes = GetInt16(record, offset) * 1024;
+}
+
+void WriteKbytes(MutableRecordBytes record, std::size_t offset) {
+  PutInt16(record, offset, Door.PcbSysKbytes / 1024);
+}
+
+void WriteTrimmedField80(MutableRecordBytes record, std::size_t offset) {
+  PutText(record, offset, 4, Trim(Door.PcbSysField80));
+}
+
+void ReadComPort(RecordBytes record, std::size_t offset) {
+  Door.ComPort = ToInt16(NumericValue(GetChar(record, offset)));
+}
+
+using D = DoorRecord;
+
+constexpr RecordField kPcbSysFields[] = {
+    {0, FlagField<&D::ScreenOn>, kEveryUse, kEveryUse},
+    {2, FlagField<&D::PrinterOn>, kEveryUse, kEveryUse},
+    {4, FlagField<&D::PageBell>, kEveryUse, kEveryUse},
+    {6, FlagField<&D::CallerAlarm>, kEveryUse, kEveryUse},
+    {8, TrimmedTextField<&D::SysopNextFlag, 1>, kEveryUse, kEveryUse},
+    {9, {2, ReadErrorCorrecting}},
+    {11, ReadAndWrite({1, ReadGraphics}, CharField<&D::GraphicsText>), kEveryUse, kBothKinds},
+    {12, CharField<&D::PcbSysByte12>, kEveryUse, kBothKinds},
+    {13, ReadOnly(TrimmedTextField<&D::DteRate, 5>)},
+    {18, {5, ReadBaudRate}},
+    {23, ReadOnly(Int16Field<&D::UserRecord>)},
+    {25, ReadOnly(TrimmedTextField<&D::FirstName, 15>)},
+    {40, ReadOnly(TrimmedTextField<&D::Password, 12>), kPcboardSysKind},
+    {52, ReadOnly(Int16Field<&D::TimeOfCallMinutes>)},
+    {54, Int16Field<&D::MinutesUsed>, kPcboardSysKind, kBothKinds},
+    {56, ReadOnly(TextField<&D::TimeOfCall, 5>)},
+    {61, ReadOnly(Int16Field<&D::PcbSysField61>)},
+    {63, {2, ReadKbytes, WriteKbytes}, kEveryUse, kBothKinds},
+    {65, ReadOnly(CharField<&D::ConferenceFrom>)},
+    {80,
+     {4, field_rules::ReadText<&D::PcbSysField80, 4>, WriteTrimmedField80},
+     kPcboardSysKind,
+     kPcboardSysKind},
+    {84, ReadOnly(TrimmedTextField<&D::UserName, 25>), kPcboardSysKind},
+    {109, ReadAndWrite(Int16Field<&D::MinutesLeft>, Int16Field<&D::MinutesRemaining>), kEveryUse,
+     kBothKinds},
+    {111, ReadOnly(ByteField<&D::NodeNumber>)},
+    {125, {1, ReadComPort}},
+};
+static_assert(IsFieldTable(kPcbSysFields, kPcbSysRecordLength));
 
 }  // namespace
 
+void TakePcbSysFields(bool pcboardSysKind) {
+  ReadFields(kPcbSysFields, Door.PcbSysRecord, KindUse(pcboardSysKind));
+  if (Door.BaudRate.empty()) EndProgram();
+}
+
 void UpdatePcbSysRecord(bool pcboardSysKind) {
-  auto& record = Door.PcbSysRecord;
-  PutFlags(record);
-  PutChar(record, 11, Door.GraphicsText);
-  PutChar(record, 12, Door.PcbSysByte12);
-  PutInt16(record, 54, Door.MinutesUsed);
-  PutInt16(record, 63, Door.PcbSysKbytes / 1024);
-  if (pcboardSysKind) PutText(record, 80, 4, Trim(Door.PcbSysField80));
-  PutInt16(record, 109, Door.MinutesRemaining);
+  WriteFields(kPcbSysFields, Door.PcbSysRecord, KindUse(pcboardSysKind));
 }
 
 void MakeLoggedOffPcbSysRecord() {
-  auto& record = Door.PcbSysRecord;
-  record.fill(' ');
-  PutFlags(record);
+  Door.PcbSysRecord.fill(' ');
+  WriteFields(kPcbSysFields, Door.PcbSysRecord, kLoggedOff);
 }
 
 void SavePcbSysRecord(const std::string& path) {

@@ -12,6 +12,7 @@
 
 #include "door/files.h"
 #include "dropfiles/binary_record.h"
+#include "dropfiles/record_fields.h"
 
 namespace gatepost {
 
@@ -67,29 +68,43 @@ std::string RearrangedDate(const std::string& yymmdd) {
   return Mid(yymmdd, 3, 2) + "-" + Right(yymmdd, 2) + "-" + Left(yymmdd, 2);
 }
 
+namespace {
+
+// The PCBOARD.SYS kind takes the caller's details; the USERS.SYS kind has them in its own file
+// and takes only the dates.
+constexpr FieldUses kPcboardSysKind = 1;
+constexpr FieldUses kUsersSysKind = 2;
+
+void ReadLastDateCalled(RecordBytes record, std::size_t offset) {
+  Door.LastDateCalled = RearrangedDate(Trim(GetText(record, offset, 6)));
+}
+
+using D = DoorRecord;
+
+constexpr RecordField kUsersFileFields[] = {
+    {25, ReadOnly(TrimmedTextField<&D::CityState, 24>), kPcboardSysKind},
+    {61, ReadOnly(TrimmedTextField<&D::WorkPhone, 13>), kPcboardSysKind},
+    {74, ReadOnly(TrimmedTextField<&D::HomePhone, 13>), kPcboardSysKind},
+    {87, {6, ReadLastDateCalled}},
+    {98, ReadOnly(CharField<&D::ExpertMode>), kPcboardSysKind},
+    {99, ReadOnly(CharField<&D::DefaultProtocol>), kPcboardSysKind},
+    {101, ReadOnly(TextField<&D::LastNewFilesScan, 6>)},
+    {107, ReadOnly(ByteField<&D::SecurityLevel>), kPcboardSysKind},
+    {108, ReadOnly(Int16Field<&D::TimesOn>), kPcboardSysKind},
+    {110, ReadOnly(ByteField<&D::PageLength>), kPcboardSysKind},
+    {111, ReadOnly(Int16Field<&D::TotalUploads>), kPcboardSysKind},
+    {113, ReadOnly(Int16Field<&D::TotalDownloads>), kPcboardSysKind},
+    {123, ReadOnly(TextField<&D::UserComment, 30>), kPcboardSysKind},
+    {183, ReadOnly(Int16Field<&D::UsersMinutesUsed>), kPcboardSysKind},
+    {185, ReadOnly(TextField<&D::ExpirationDate, 6>)},
+};
+static_assert(IsFieldTable(kUsersFileFields, kUsersFileRecordLength));
+
+}  // namespace
+
 void TakeUsersFileFields(bool pcboardSysKind) {
-  const auto& record = Door.UsersFileRecord;
-  if (pcboardSysKind) {
-    Door.CityState = Trim(GetText(record, 25, 24));
-    Door.WorkPhone = Trim(GetText(record, 61, 13));
-    Door.HomePhone = Trim(GetText(record, 74, 13));
-  }
-  Door.LastDateCalled = RearrangedDate(Trim(GetText(record, 87, 6)));
-  if (pcboardSysKind) {
-    Door.ExpertMode = GetChar(record, 98);
-    Door.DefaultProtocol = GetChar(record, 99);
-  }
-  Door.LastNewFilesScan = GetText(record, 101, 6);
-  if (pcboardSysKind) {
-    Door.SecurityLevel = GetByte(record, 107);
-    Door.TimesOn = GetInt16(record, 108);
-    Door.PageLength = static_cast<std::int16_t>(GetByte(record, 110));
-    Door.TotalUploads = GetInt16(record, 111);
-    Door.TotalDownloads = GetInt16(record, 113);
-    Door.UserComment = GetText(record, 123, 30);
-    Door.UsersMinutesUsed = GetInt16(record, 183);
-  }
-  Door.ExpirationDate = GetText(record, 185, 6);
+  ReadFields(kUsersFileFields, Door.UsersFileRecord,
+             pcboardSysKind ? kPcboardSysKind : kUsersSysKind);
 }
 
 }  // namespace gatepost

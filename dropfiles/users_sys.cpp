@@ -15,6 +15,7 @@
 #include "dropfiles/binary_record.h"
 #include "dropfiles/pcboard_record.h"
 #include "dropfiles/pcboard_users_file.h"
+#include "dropfiles/record_fields.h"
 #include "dropfiles/write_back.h"
 
 namespace gatepost {
@@ -36,31 +37,6 @@ void LoadUsersSysRecord() {
   Door.UsersSysExtra = bytes.substr(kUsersSysRecordLength);
 }
 
-void TakeUsersSysFields() {
-  const auto& record = Door.UsersSysRecord;
-  Door.UserName = Trim(GetText(record, 40, 26));
-  Door.CityState = Trim(GetText(record, 66, 25));
-  Door.Password = Trim(GetText(record, 91, 13));
-  Door.WorkPhone = Trim(GetText(record, 104, 14));
-  Door.HomePhone = Trim(GetText(record, 118, 14));
-  Door.ExpertMode = GetByte(record, 140) == 1 ? "Y" : "N";
-  Door.DefaultProtocol = GetChar(record, 141);
-  Door.SecurityLevel = GetInt16(record, 145);
-  Door.TimesOn = GetInt16(record, 147);
-  Door.PageLength = static_cast<std::int16_t>(GetByte(record, 149));
-  Door.TotalUploads = GetInt16(record, 150);
-  Door.TotalDownloads = GetInt16(record, 152);
-  Door.UsersSysField154 = GetInt32(record, 154);
-  Door.UserComment = Trim(GetText(record, 158, 31));
-  Door.UsersMinutesUsed = GetInt16(record, 220);
-  Door.UsersSysField226 = GetInt16(record, 226);
-  Door.UsersSysField228 = GetInt32(record, 228);
-  Door.UsersSysField232 = GetInt32(record, 232);
-  Door.UsersSysField236 = static_cast<std::int16_t>(GetByte(record, 236));
-  Door.UsersSysField250 = static_cast<std::int16_t>(GetInt32(record, 250));
-  Door.MessagesLeft = static_cast<std::int16_t>(GetInt32(record, 254));
-}
-
 // Days since 31 December 1899 the board's way: no leap day inside a year.
 long DayNumber(const LocalTime& today) {
   static constexpr std::array<int, 12> kDaysBefore = {0,   31,  59,  90,  120, 151,
@@ -69,29 +45,78 @@ long DayNumber(const LocalTime& today) {
   return (today.Year * 36525L - 69397500L) / 100 + today.Day + kDaysBefore[month - 1];
 }
 
+// The exit writes the record for a caller who goes on, or one the door logs off.
+constexpr FieldUses kStaying = 1;
+constexpr FieldUses kLoggingOff = 2;
+
+bool LoggingOff() {
+  return Door.HangUpOnExit == 1;
+}
+
+void WriteInDoorMark(MutableRecordBytes record, std::size_t offset) {
+  PutByte(record, offset, 1);
+}
+
+void WriteDayNumber(MutableRecordBytes record, std::size_t offset) {
+  PutInt16(record, offset, DayNumber(TheClock().Now()));
+}
+
+void WriteTimeNow(MutableRecordBytes record, std::size_t offset) {
+  LocalTime now = TheClock().Now();
+  PutText(record, offset, 6, TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + " ");
+}
+
+void ReadExpertMode(RecordBytes record, std::size_t offset) {
+  Door.ExpertMode = GetByte(record, offset) == 1 ? "Y" : "N";
+}
+
+// The minutes the board counts as used: those it knew of, the sysop's changes and the extra
+// minutes, and at a log-off the minutes of this call.
+void WriteMinutesUsed(MutableRecordBytes record, std::size_t offset) {
+  long minutes = long{Door.TimeAdjust} + Door.UsersMinutesUsed + Door.ExtraMinutesUsed;
+  if (LoggingOff()) minutes += Door.MinutesUsed;
+  PutInt16(record, offset, ToInt16(static_cast<double>(minutes)));
+}
+
+using D = DoorRecord;
+
+constexpr RecordField kUsersSysFields[] = {
+    {39, {1, nullptr, WriteInDoorMark}},
+    {40, ReadOnly(TrimmedTextField<&D::UserName, 26>)},
+    {66, ReadOnly(TrimmedTextField<&D::CityState, 25>)},
+    {91, ReadOnly(TrimmedTextField<&D::Password, 13>)},
+    {104, ReadOnly(TrimmedTextField<&D::WorkPhone, 14>)},
+    {118, ReadOnly(TrimmedTextField<&D::HomePhone, 14>)},
+    {132, {2, nullptr, WriteDayNumber}, kEveryUse, kLoggingOff},
+    {134, {6, nullptr, WriteTimeNow}},
+    {140, {1, ReadExpertMode}},
+    {141, CharField<&D::DefaultProtocol>},
+    {145, Int16Field<&D::SecurityLevel>},
+    {147, ReadOnly(Int16Field<&D::TimesOn>)},
+    {149, ByteField<&D::PageLength>},
+    {150, Int16Field<&D::TotalUploads>},
+    {152, Int16Field<&D::TotalDownloads>},
+    {154, Int32Field<&D::UsersSysField154>},
+    {158, ReadOnly(TrimmedTextField<&D::UserComment, 31>)},
+    {220, ReadAndWrite(Int16Field<&D::UsersMinutesUsed>, {2, nullptr, WriteMinutesUsed})},
+    {226, Int16Field<&D::UsersSysField226>},
+    {228, Int32Field<&D::UsersSysField228>},
+    {232, Int32Field<&D::UsersSysField232>},
+    {236, ByteField<&D::UsersSysField236>},
+    {250, Int32Field<&D::UsersSysField250>},
+    {254, Int32Field<&D::MessagesLeft>},
+};
+static_assert(IsFieldTable(kUsersSysFields, kUsersSysRecordLength));
+
+void TakeUsersSysFields() {
+  ReadFields(kUsersSysFields, Door.UsersSysRecord, kEveryUse);
+}
+
 // The record as the exit leaves it; built before any file is touched, so that a failure here
 // leaves every file as the board wrote it.
-UsersSysBytes UpdatedUsersSysRecord(bool loggingOff) {
+UsersSysBytes UpdatedUsersSysRecord() {
   UsersSysBytes record = Door.UsersSysRecord;
-  long minutes = long{Door.TimeAdjust} + Door.UsersMinutesUsed + Door.ExtraMinutesUsed;
-  if (loggingOff) minutes += Door.MinutesUsed;
-  LocalTime now = TheClock().Now();
-  PutByte(record, 39, 1);
-  if (loggingOff) PutInt16(record, 132, DayNumber(now));
-  PutText(record, 134, 6, TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute) + " ");
-  PutChar(record, 141, Door.DefaultProtocol);
-  PutInt16(record, 145, Door.SecurityLevel);
-  PutByte(record, 149, Door.PageLength);
-  PutInt16(record, 150, Door.TotalUploads);
-  PutInt16(record, 152, Door.TotalDownloads);
-  PutInt32(record, 154, Door.UsersSysField154);
-  PutInt16(record, 220, ToInt16(static_cast<double>(minutes)));
-  PutInt16(record, 226, Door.UsersSysField226);
-  PutInt32(record, 228, Door.UsersSysField228);
-  PutInt32(record, 232, Door.UsersSysField232);
-  PutByte(record, 236, Door.UsersSysField236);
-  PutInt32(record, 250, Door.UsersSysField250);
-  PutInt32(record, 254, Door.MessagesLeft);
+  WriteFields(kUsersSysFields, record, LoggingOff() ? kLoggingOff : kStaying);
   return record;
 }
 
@@ -113,10 +138,9 @@ void ReadUsersSys() {
 
 void WriteUsersSys() {
   Guarded(TrapGroup::Writers, [] {
-    bool loggingOff = Door.HangUpOnExit == 1;
-    UsersSysBytes usersSys = UpdatedUsersSysRecord(loggingOff);
+    UsersSysBytes usersSys = UpdatedUsersSysRecord();
     std::string pcbSysPath = PcboardSysBeside(Door.DropFilePath);
-    if (loggingOff) {
+    if (LoggingOff()) {
       MakeLoggedOffPcbSysRecord();
       SavePcbSysRecord(pcbSysPath);
       if (Door.LocalMode == 0) AppendCallerLog();

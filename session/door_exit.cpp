@@ -4,7 +4,6 @@
 #include <gatepost/delay.h>
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
-#include <gatepost/drop_files.h>
 #include <gatepost/error_trap.h>
 #include <gatepost/exit_code.h>
 #include <gatepost/screen_control.h>

@@ -9,17 +9,8 @@
 
 #include <gatepost/comm.h>
 #include <gatepost/data_files.h>
-#include <gatepost/delay.h>
 #include <gatepost/door_record.h>
-#include <gatepost/dos_version.h>
-#include <gatepost/error_trap.h>
-#include <gatepost/exit_code.h>
 
-#include "door/command_line.h"
-#include "door/lowlevel/idle_watch.h"
-#include "door/lowlevel/reported_dos_version.h"
-#include "door/serial/comm_control.h"
-#include "door/serial/hangup_signal.h"
 #include "session/session_hooks.h"
 
 namespace gatepost::testing {

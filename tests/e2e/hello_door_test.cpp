@@ -1,0 +1,78 @@
+// The example door played as a board runs it: a DOOR.SYS and the configuration naming it, the
+// caller on the door's standard input/output. CI plays the same call on the example built
+// against an installed toolkit, named by HELLO_DOOR.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "door/files.h"
+#include "tests/support/drop_file_samples.h"
+#include "tests/support/pty_program.h"
+#include "tests/support/screen.h"
+#include "tests/support/time_of_day.h"
+
+namespace gatepost::testing {
+namespace {
+
+std::string HelloDoorBinary() {
+  const char* other = std::getenv("HELLO_DOOR");
+  return other != nullptr && *other != '\0' ? other : HELLO_DOOR_BINARY;
+}
+
+// JOHN DOE on COM1 at 9600 with 45 minutes, called at the given time.
+DropFileLines Board(const std::string& timeOfCall) {
+  return WithLines(DoorSysSample(), {{1, "COM1:"}, {2, "9600"}, {44, timeOfCall}});
+}
+
+// What the door's writer leaves: the date in its own form and the minutes left.
+DropFileLines WrittenBack(const std::string& timeOfCall, int minutesLeft) {
+  return WithLines(Board(timeOfCall), {{17, "01-15-93"}, {19, std::to_string(minutesLeft)}});
+}
+
+// The caller's terminal answers the door's cursor-position request.
+bool AnswerPositionRequest(PtyProgram& door) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (door.output().find("\x1b[6n") == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end || !door.Running()) return false;
+    door.Pump(20);
+  }
+  door.Type("\x1b[1;1R");
+  return true;
+}
+
+TEST(HelloDoor, GreetsEchoesALineOfThirtyAndWritesTheDropFileBack) {
+  TempFolder folder;
+  const int startMinute = MinuteOfDayNow();
+  const std::string timeOfCall = HoursMinutes(startMinute);
+  folder.Write("DOOR.SYS", JoinCrLf(Board(timeOfCall)));
+  folder.Write("HELLO.CFG", folder.path() + "/DOOR.SYS\nHello Board\nSam\nSysop\n");
+
+  PtyProgram door({.args = {"HELLO.CFG", "STDIO"},
+                   .folder = folder.path(),
+                   .env = {},
+                   .callerOnTerminal = true},
+                  HelloDoorBinary());
+  ASSERT_TRUE(AnswerPositionRequest(door)) << door.screen().Dump();
+  ASSERT_TRUE(door.WaitFor("Hello, JOHN!")) << door.screen().Dump();
+  ASSERT_TRUE(door.WaitFor("Say something (up to 30 characters):")) << door.screen().Dump();
+  // Thirty-five characters, markers among them: the input ends at the thirtieth.
+  door.Type("~Coral~ reefs grow by a few mm a year");
+  ASSERT_TRUE(door.WaitFor("You said: ~Coral~ reefs grow by a few mm")) << door.screen().Dump();
+  EXPECT_FALSE(door.screen().Contains("few mm a")) << door.screen().Dump();
+  ASSERT_TRUE(door.WaitFor("Thank you for using HELLO DOOR")) << door.screen().Dump();
+  EXPECT_EQ(door.WaitExit(), 0) << door.screen().Dump();
+
+  const std::string written = folder.Read("DOOR.SYS");
+  const int elapsed = MinuteOfDayNow() - startMinute;
+  bool matched = false;
+  for (int spent = 0; spent <= elapsed && !matched; ++spent) {
+    matched = written == JoinCrLf(WrittenBack(timeOfCall, 45 - spent));
+  }
+  EXPECT_TRUE(matched) << written;
+  EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
+}
+
+}  // namespace
+}  // namespace gatepost::testing
