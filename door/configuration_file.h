@@ -8,7 +8,7 @@
 
 namespace gatepost {
 
-// Reads the whole file; raises the file layer's run-time errors.
+// Opens the file for its lines; raises the file layer's run-time errors.
 TextFileReader& OpenConfigurationFile(const std::string& path);
 // The file start-up opened, null when none is open.
 TextFileReader* ConfigurationFile();

@@ -116,7 +116,8 @@ void ErrorTrap(int& number, int& line, const std::string& cause) {
   const std::string causeLine = ErrorCauseLine(cause);
   if (!causeLine.empty()) {
     console.SetColor(7, 0);
-    console.Write(causeLine.substr(0, causeLine.size() - 2));
+    // A cause names paths and lines from outside: shown as text.
+    console.WriteText(causeLine.substr(0, causeLine.size() - 2));
     console.NewLine();
   }
   PauseForLocalKey(2);

@@ -7,23 +7,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
 #include <gatepost/runtime_error.h>
 #include <gatepost/text.h>
 
 namespace gatepost {
 
-namespace {
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string NameOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name that cannot be opened: a missing folder is Path not found, not File not found.
-[[noreturn]] void RaiseOpenError(const std::string& path) {
+void RaiseOpenError(const std::string& path) {
   int error = errno;
   struct stat folder {};
   if (error == ENOENT &&
@@ -31,28 +32,6 @@ std::string NameOf(const std::string& path) {
     RaiseError(kPathNotFound, FileCause(path, error));
   }
   RaiseFileError(path, error);
-}
-
-void WriteAllOrRaise(int fd, const std::string& bytes, const std::string& path) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      RaiseFileError(path, error);
-    }
-    done += static_cast<std::size_t>(written);
-  }
-}
-
-}  // namespace
-
-std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string ResolvePath(const std::string& path) {
@@ -113,53 +92,85 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr char kDosEndOfFile = '\x1a';
+
+}  // namespace
+
 TextFileReader::TextFileReader(const std::string& path) : path_(path) {
-  std::string bytes = ReadWholeFile(path);
-  size_ = bytes.size();
-  // A DOS end-of-file mark ends the text; what follows it (an art file's SAUCE record, say)
-  // is not part of it.
-  lines_ = SplitLines(bytes.substr(0, bytes.find('\x1a')));
+  if (path.empty()) RaiseError(kBadFileName);
+  const std::string resolved = ResolvePath(path);
+  fd_ = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) RaiseOpenError(resolved);
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    RaiseError(kPathFileAccessError, FileCause(resolved, EISDIR));
+  }
+  size_ = static_cast<std::size_t>(info.st_size);
+}
+
+TextFileReader::~TextFileReader() {
+  ::close(fd_);
+}
+
+bool TextFileReader::Fill() {
+  if (textEnded_) return false;
+  buffer_.erase(0, next_);
+  next_ = 0;
+  char block[kBlockBytes];
+  ssize_t count = 0;
+  do {
+    count = ::read(fd_, block, sizeof block);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) RaiseFileError(path_, errno);
+  std::string_view bytes(block, static_cast<std::size_t>(count));
+  // What follows the mark (an art file's SAUCE record, say) is not part of the text.
+  std::size_t mark = bytes.find(kDosEndOfFile);
+  if (count == 0 || mark != std::string_view::npos) textEnded_ = true;
+  buffer_.append(bytes.substr(0, mark));
+  return !bytes.empty() && mark != 0;
+}
+
+bool TextFileReader::AtEnd() {
+  while (!inLine_ && next_ == buffer_.size()) {
+    if (!Fill()) return next_ == buffer_.size();
+  }
+  return false;
+}
+
+void TextFileReader::RaisePastEnd() const {
+  RaiseError(kInputPastEnd, path_ + (linesRead_ == 0 ? ": the file is empty"
+                                                     : ": the file ends after line " +
+                                                           std::to_string(linesRead_)));
+}
+
+bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
+  if (AtEnd()) RaisePastEnd();
+  if (most == 0) most = 1;
+  // Enough bytes at hand to see whether a line end (CR LF) follows the piece.
+  std::size_t end = buffer_.find('\n', next_);
+  while (end == std::string::npos && buffer_.size() - next_ < most + 2 && Fill())
+    end = buffer_.find('\n', next_);
+  std::size_t length = (end == std::string::npos ? buffer_.size() : end) - next_;
+  if (end != std::string::npos && length > 0 && buffer_[end - 1] == '\r') --length;
+  const bool last = length <= most && (end != std::string::npos || textEnded_);
+  if (!last) length = most;
+  piece.assign(buffer_, next_, length);
+  next_ = last ? (end == std::string::npos ? buffer_.size() : end + 1) : next_ + length;
+  inLine_ = !last;
+  if (last) ++linesRead_;
+  return last;
 }
 
 std::string TextFileReader::ReadLine() {
-  if (AtEnd()) {
-    RaiseError(kInputPastEnd,
-               path_ + (next_ == 0 ? ": the file is empty"
-                                   : ": the file ends after line " + std::to_string(next_)));
-  }
-  return lines_[next_++];
-}
-
-void WriteFileSafely(const std::string& given, const std::string& bytes) {
-  if (given.empty()) RaiseError(kBadFileName);
-  std::string path = ResolvePath(given);
-  std::string temp = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) RaiseOpenError(path);
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  try {
-    WriteAllOrRaise(fd, bytes, temp);
-  } catch (const RuntimeError&) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    RaiseFileError(temp, error);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    RaiseFileError(path, error);
-  }
-  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  std::string line;
+  std::string piece;
+  while (!ReadPiece(piece, kBlockBytes))
+    line += piece;
+  return line + piece;
 }
 
 void AppendToFile(const std::string& given, const std::string& bytes) {

@@ -15,35 +15,54 @@ std::string FolderOf(const std::string& path);
 // name matches case-blind, else the name as given.
 std::string ResolvePath(const std::string& path);
 
+// The name in a path, after its folder.
+std::string NameOf(const std::string& path);
+
+// The run-time error for a name open(2) just refused: a missing folder is Path not found, not
+// File not found.
+[[noreturn]] void RaiseOpenError(const std::string& path);
+
 // A whole file as bytes. Raises File not found, Permission denied, Path not found ..., each
 // with the path and the system's reason as its cause.
 std::string ReadWholeFile(const std::string& path);
 
-// A text file read line by line. A line ends at LF; a CR right before it is dropped. A last
-// line without LF still counts; an empty file has no lines. The text ends at a DOS end-of-file
-// mark (byte 26), as it did for the boards that wrote it.
+// A text file read line by line, a piece at a time from the disk, so that memory stays small
+// whatever the file's size. A line ends at LF; a CR right before it is dropped. A last line
+// without LF still counts; an empty file has no lines. The text ends at a DOS end-of-file mark
+// (byte 26), as it did for the boards that wrote it.
 class TextFileReader {
  public:
   explicit TextFileReader(const std::string& path);
-  // Raises Input Past End when no line is left, naming the file and the line it lacks.
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // The next line. Raises Input Past End when no line is left, naming the file and the line it
+  // lacks.
   std::string ReadLine();
-  bool AtEnd() const { return next_ >= lines_.size(); }
+  // The next at most `most` bytes (at least 1) of the line being read; true when they are its
+  // last, its line end read. Raises Input Past End when no line is left.
+  bool ReadPiece(std::string& piece, std::size_t most);
+  bool AtEnd();
+  // The size of the whole file, end-of-file mark and all.
   std::size_t ByteSize() const { return size_; }
-  std::size_t LineCount() const { return lines_.size(); }
 
  private:
+  // Reads the next block from the disk; false when the text has no more.
+  bool Fill();
+  [[noreturn]] void RaisePastEnd() const;
+
   std::string path_;
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
+  int fd_ = -1;
+  std::size_t linesRead_ = 0;
   std::size_t size_ = 0;
+  std::string buffer_;
+  std::size_t next_ = 0;
+  bool textEnded_ = false;
+  bool inLine_ = false;  // a line has been handed out in part
 };
 
 std::vector<std::string> SplitLines(const std::string& bytes);
-
-// Replaces the file whole and safely: the bytes go to a temporary file in the same folder,
-// are flushed to disk and renamed over the old name, keeping the old file's permissions. On
-// failure the old file is left as it was and a run-time error is raised.
-void WriteFileSafely(const std::string& path, const std::string& bytes);
 
 // Appends bytes to a file, creating it when missing; the append is made under an exclusive
 // lock so that two processes never interleave. Raises a run-time error on failure.

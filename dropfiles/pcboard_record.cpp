@@ -34,7 +34,7 @@ bool LoadPcbSysRecord(const std::string& path) {
 void EndOnShortPcbSys(const std::string& message, int pauseSeconds) {
   ReportUnseenFailure(kInputPastEnd, message);
   Console().Bell();
-  Console().Write(message);
+  Console().WriteText(message);
   Console().NewLine();
   PauseForLocalKey(pauseSeconds);
   EndProgram();

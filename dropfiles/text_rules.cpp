@@ -45,7 +45,7 @@ void EndWhenShort(const TextFileReader& file, ShortFileReport report) {
   LocalConsole& console = Console();
   console.Bell();
   if (report != ShortFileReport::Plain) console.SetColor(12, 0);
-  console.Write("Error reading " + Door.DropFilePath);
+  console.WriteText("Error reading " + Door.DropFilePath);
   console.NewLine();
   if (report != ShortFileReport::RedWithoutPause) PauseForLocalKey(kShortFilePauseSeconds);
   EndProgram();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "door/files.h"
+#include "door/replace_file.h"
 
 namespace gatepost {
 
@@ -25,6 +26,13 @@ std::string LinkTarget(const std::string& path) {
 
 void ReplaceDropFile(const std::string& path, const std::string& bytes) {
   WriteFileSafely(LinkTarget(ResolvePath(path)), bytes);
+}
+
+void RemoveWriteBackLeftovers(const std::string& path) {
+  const std::string named = FolderOf(path);
+  const std::string written = FolderOf(LinkTarget(ResolvePath(path)));
+  RemoveLeftoverTemporaryFiles(named);
+  if (written != named) RemoveLeftoverTemporaryFiles(written);
 }
 
 }  // namespace gatepost

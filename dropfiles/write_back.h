@@ -10,4 +10,8 @@ namespace gatepost {
 // its own file, so that is the one to replace, with the link left as it is.
 void ReplaceDropFile(const std::string& path, const std::string& bytes);
 
+// Clears the folder the drop file is written back into (and the one naming it) of temporary
+// files that killed doors left there.
+void RemoveWriteBackLeftovers(const std::string& path);
+
 }  // namespace gatepost

@@ -28,17 +28,64 @@ bool IsMarker(char c) {
   return kMarkers.find(c) != std::string_view::npos;
 }
 
+// The coloured form, knowing of every byte whether it came from the text or is one of the
+// door's own sequences: the sysop's copy shows the text's bytes as glyphs, so that no outside
+// text (a name from the drop file, the caller's typing) acts on the sysop's terminal.
+class Marked {
+ public:
+  static Marked Text(std::string_view text) { return Marked(text, true); }
+  static Marked Sequence(std::string_view sequence) { return Marked(sequence, false); }
+
+  std::size_t size() const { return bytes_.size(); }
+  char operator[](std::size_t at) const { return bytes_[at]; }
+  void Set(std::size_t at, char byte) { bytes_[at] = byte; }
+  std::size_t Find(char byte, std::size_t from) const { return bytes_.find(byte, from); }
+  Marked Part(std::size_t from, std::size_t count = std::string::npos) const {
+    Marked part;
+    part.bytes_ = bytes_.substr(from, count);
+    part.fromText_ = fromText_.substr(from, count);
+    return part;
+  }
+  friend Marked operator+(Marked left, const Marked& right) {
+    left.bytes_ += right.bytes_;
+    left.fromText_ += right.fromText_;
+    return left;
+  }
+  const std::string& Bytes() const { return bytes_; }
+
+  // Runs of bytes of one origin, in order: each(bytes, fromText).
+  template <typename Each>
+  void ForEachRun(Each each) const {
+    for (std::size_t start = 0; start < bytes_.size();) {
+      std::size_t end = fromText_.find_first_not_of(fromText_[start], start);
+      if (end == std::string::npos) end = bytes_.size();
+      each(std::string_view(bytes_).substr(start, end - start), fromText_[start] == kFromText);
+      start = end;
+    }
+  }
+
+ private:
+  static constexpr char kFromText = 't';
+  static constexpr char kFromDoor = 'd';
+  Marked() = default;
+  Marked(std::string_view bytes, bool fromText)
+      : bytes_(bytes), fromText_(bytes.size(), fromText ? kFromText : kFromDoor) {}
+
+  std::string bytes_;
+  std::string fromText_;
+};
+
 // Makes a colour sequence blink the way the door always has: a bright colour is sent as its
 // sequence followed by a copy whose intensity digit became the blink digit; a normal colour
 // has its reset digit turned into the blink digit.
-std::string BlinkPatched(const std::string& colour, const std::string& rest, int fg) {
+Marked BlinkPatched(const Marked& colour, const Marked& rest, int fg) {
   if (fg > 7) {
-    std::string patched = colour + colour + rest;
-    patched[12] = '5';
+    Marked patched = colour + colour + rest;
+    patched.Set(12, '5');
     return patched;
   }
-  std::string patched = colour + rest;
-  patched[2] = '5';
+  Marked patched = colour + rest;
+  patched.Set(2, '5');
   return patched;
 }
 
@@ -73,13 +120,13 @@ void DeleteFirst(std::string& text, char marker) {
 
 // One pass of the markup: the leftmost marker that occurs again later. Returns false when
 // no pair is left.
-bool ApplyOnePair(std::string& coloured, std::string& plain, const std::string& base, int fg,
-                  int bg, int blink) {
+bool ApplyOnePair(Marked& coloured, std::string& plain, const Marked& base, int fg, int bg,
+                  int blink) {
   std::size_t open = std::string::npos;
   std::size_t close = std::string::npos;
   for (std::size_t i = 0; i < coloured.size(); ++i) {
     if (!IsMarker(coloured[i])) continue;
-    std::size_t next = coloured.find(coloured[i], i + 1);
+    std::size_t next = coloured.Find(coloured[i], i + 1);
     if (next != std::string::npos) {
       open = i;
       close = next;
@@ -103,13 +150,14 @@ bool ApplyOnePair(std::string& coloured, std::string& plain, const std::string& 
     pairBlinks = true;
     prefix = 1;
   }
-  std::string before = coloured.substr(0, open - prefix);
-  std::string inner = coloured.substr(open + 1, close - open - 1);
-  std::string after = coloured.substr(close + 1);
-  std::string pairColour = AnsiColor(colour, bg);
-  std::string middle = pairBlinks ? BlinkPatched(pairColour, inner, colour) : pairColour + inner;
-  std::string rest = blink != 0 ? BlinkPatched(base, after, fg) : base + after;
-  coloured = before + kReset + middle + kReset + rest;
+  Marked before = coloured.Part(0, open - prefix);
+  Marked inner = coloured.Part(open + 1, close - open - 1);
+  Marked after = coloured.Part(close + 1);
+  Marked pairColour = Marked::Sequence(AnsiColor(colour, bg));
+  Marked middle = pairBlinks ? BlinkPatched(pairColour, inner, colour) : pairColour + inner;
+  Marked rest = blink != 0 ? BlinkPatched(base, after, fg) : base + after;
+  const Marked reset = Marked::Sequence(kReset);
+  coloured = before + reset + middle + reset + rest;
   DeleteFirst(plain, marker);
   DeleteFirst(plain, marker);
   return true;
@@ -122,8 +170,9 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
   if (textCase == 1) text = UpperCase(text);
   if (textCase == -1) text = LowerCase(text);
 
-  const std::string base = AnsiColor(fg, bg);
-  std::string coloured = blink != 0 ? BlinkPatched(base, text, fg) : base + text;
+  const Marked base = Marked::Sequence(AnsiColor(fg, bg));
+  Marked coloured =
+      blink != 0 ? BlinkPatched(base, Marked::Text(text), fg) : base + Marked::Text(text);
   std::string plain = Door.RawText != 0 ? text : DeletePrefixGroups(text);
   if (Door.RawText == 0) {
     while (ApplyOnePair(coloured, plain, base, fg, bg, blink)) {
@@ -137,17 +186,23 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
     Door.CursorCol = static_cast<std::int16_t>(pad > 1 ? pad / 2 : 1);
   }
 
-  std::string output;
+  Marked shown = Marked::Text(plain);
   if (Door.AnsiMode == -1) {
-    output = "\x1b[" + std::to_string(Door.CursorRow) + ";" + std::to_string(Door.CursorCol) + "f" +
-             (Door.ColorMode == -1 ? coloured : plain) + kReset;
-  } else {
-    output = plain;
+    shown = Marked::Sequence("\x1b[" + std::to_string(Door.CursorRow) + ";" +
+                             std::to_string(Door.CursorCol) + "f") +
+            (Door.ColorMode == -1 ? coloured : shown) + Marked::Sequence(kReset);
   }
   if (Door.ScreenOn == -1) {
     Console().MoveCursor(Door.CursorRow, Door.CursorCol);
-    Console().Write(output);
+    shown.ForEachRun([](std::string_view bytes, bool fromText) {
+      if (fromText) {
+        Console().WriteText(bytes);
+      } else {
+        Console().Write(bytes);
+      }
+    });
   }
+  std::string output = shown.Bytes();
   if (Door.LocalMode == 0) {
     if (bell != 0) output += '\a';
     WriteString(output);
@@ -163,8 +218,8 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
 
 std::string PlainForm(const std::string& text) {
   std::string plain = DeletePrefixGroups(text);
-  std::string coloured = text;
-  while (ApplyOnePair(coloured, plain, std::string(10, ' '), 15, 0, 0)) {
+  Marked coloured = Marked::Text(text);
+  while (ApplyOnePair(coloured, plain, Marked::Sequence(std::string(10, ' ')), 15, 0, 0)) {
   }
   return plain;
 }

@@ -142,7 +142,8 @@ void SysopShell() {
     int error = RunShell(shell);
     ResumeLocalTerminal();
     if (error != 0) {
-      console.Write("Cannot start " + shell + ": " + std::strerror(error) + "\r\n");
+      console.WriteText("Cannot start " + shell + ": " + std::strerror(error));
+      console.NewLine();
       PauseForLocalKey(5);
     }
 

@@ -75,7 +75,8 @@ void TellTheSysop() {
   console.MoveCursor(10, 20);
   console.Write("Carrier lost ...");
   console.SetColor(11, 0);
-  console.Write(" Loading " + Door.BbsName);
+  console.Write(" Loading ");
+  console.WriteText(Door.BbsName);
   console.NewLine();
 }
 

@@ -33,6 +33,7 @@
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
 #include "session/caller_streams.h"
+#include "dropfiles/write_back.h"
 #include "session/door_started.h"
 #include "session/session_hooks.h"
 #include "session/utf8_probe.h"
@@ -55,8 +56,9 @@ int MinuteOfDay(const LocalTime& time) {
   return time.Hour * 60 + time.Minute;
 }
 
+// A line for the sysop; it may name a path or a device from outside, shown as text.
 void PrintLine(std::string_view text) {
-  Console().Write(text);
+  Console().WriteText(text);
   Console().NewLine();
 }
 
@@ -281,7 +283,10 @@ void StartDoor() {
   } else {
     if (configurationPath.empty()) NoConfigurationPath();
     SetConfigurationFolder(FolderOf(configurationPath));
-    ReadDropFile(ReadConfiguration(configurationPath));
+    const std::string upperPath = ReadConfiguration(configurationPath);
+    // A door killed while writing the drop file back may have left its new file half-named.
+    RemoveWriteBackLeftovers(Door.DropFilePath);
+    ReadDropFile(upperPath);
   }
 
   FirstNameFallback();

@@ -1,6 +1,7 @@
 #include <gatepost/show_file.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include <gatepost/comm.h>
 #include <gatepost/data_files.h>
@@ -15,6 +16,7 @@
 
 #include "door/files.h"
 #include "door/lowlevel/local_console.h"
+#include "door/serial/comm_control.h"
 
 namespace gatepost {
 
@@ -22,51 +24,80 @@ namespace {
 
 constexpr int kLinesPerPage = 21;
 constexpr int kPromptRow = 23;
+// A screen file goes out as it is read, this much at a time, so that memory stays small
+// whatever its size.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+// A line of a file shown through Display goes in pieces no longer than this: no real screen
+// line is near it.
+constexpr std::size_t kDisplayedPieceBytes = 8 * 1024;
 
 std::int16_t Clamped16(std::size_t value) {
   return static_cast<std::int16_t>(value > 32767 ? 32767 : value);
 }
 
+// Nothing more of a file is read for a caller who has hung up.
+bool CallerGone() {
+  return Door.LocalMode == 0 && CarrierLostLatched();
+}
+
 // A file whose first three lines hold the text of the save-cursor sequence is an animation.
 bool IsAnimation(const std::string& path) {
   TextFileReader reader(path);
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0 && reader.AtEnd()) break;
-    if (reader.ReadLine().find("[s") != std::string::npos) return true;
+  std::string piece;
+  for (int line = 0; line < 3; ++line) {
+    if (line > 0 && reader.AtEnd()) break;
+    char before = '\0';  // the last byte of the line's previous piece
+    for (bool last = false; !last;) {
+      last = reader.ReadPiece(piece, kPieceBytes);
+      if (piece.find("[s") != std::string::npos || (before == '[' && piece.rfind('s', 0) == 0))
+        return true;
+      if (!piece.empty()) before = piece.back();
+    }
   }
   return false;
 }
 
+void Send(std::string_view bytes) {
+  if (Door.ScreenOn == -1) Console().Write(bytes);
+  if (Door.LocalMode == 0) WriteString(bytes);
+}
+
 void SendAnimation(const std::string& path) {
   TextFileReader reader(path);
-  std::string joined;
+  std::string piece;
   std::size_t count = 0;
-  while (!reader.AtEnd()) {
-    joined += reader.ReadLine();
-    ++count;
+  while (!reader.AtEnd() && !CallerGone()) {
+    if (reader.ReadPiece(piece, kPieceBytes)) ++count;
+    Send(piece);
   }
-  if (Door.ScreenOn == -1) Console().Write(joined + "\r\n");
-  if (Door.LocalMode == 0) WriteString(joined + '\0');
+  if (Door.ScreenOn == -1) Console().Write("\r\n");
+  if (Door.LocalMode == 0) WriteString(std::string(1, '\0'));
   Door.CursorRow = Clamped16(count);
 }
 
-void SendPageLine(const std::string& text, int mode) {
+void SendPageLine(TextFileReader& reader, int mode) {
+  std::string piece;
   if (mode == 2) {
-    Display(text, 15, 0, 0, 0, Door.CursorRow, Door.CursorCol);
+    for (bool last = false; !last;) {
+      last = reader.ReadPiece(piece, kDisplayedPieceBytes);
+      Display(piece, 15, 0, 0, 0, Door.CursorRow, Door.CursorCol);
+    }
     return;
   }
-  if (Door.ScreenOn == -1) {
-    Console().SetColor(15, 0);
-    Console().Write(text + "\r\n");
+  if (Door.ScreenOn == -1) Console().SetColor(15, 0);
+  for (bool last = false; !last && !CallerGone();) {
+    last = reader.ReadPiece(piece, kPieceBytes);
+    Send(piece);
   }
-  if (Door.LocalMode == 0) WriteString(text + '\0' + Door.CrLf);
+  if (Door.ScreenOn == -1) Console().Write("\r\n");
+  if (Door.LocalMode == 0) WriteString(std::string(1, '\0') + Door.CrLf);
 }
 
 void SendPages(const std::string& path, int mode) {
   TextFileReader reader(path);
   int counter = 1;
-  while (!reader.AtEnd()) {
-    SendPageLine(reader.ReadLine(), mode);
+  while (!reader.AtEnd() && !CallerGone()) {
+    SendPageLine(reader, mode);
     ++Door.CursorRow;
     Door.CursorCol = 1;
     if (++counter < kLinesPerPage + 1) continue;

@@ -81,6 +81,35 @@ std::string_view Cp437Glyph(unsigned char byte) {
   return std::string_view(&kPrintable[byte - 32], 1);
 }
 
+std::string_view Cp437StandIn(unsigned char byte) {
+  static const std::string kAllBytes = [] {
+    std::string bytes(256, '\0');
+    for (int i = 0; i < 256; ++i)
+      bytes[static_cast<std::size_t>(i)] = static_cast<char>(i);
+    return bytes;
+  }();
+  switch (byte) {
+    case 0:
+      return " ";
+    case 16:
+    case 26:
+      return ">";
+    case 17:
+    case 27:
+      return "<";
+    case 24:
+    case 30:
+      return "^";
+    case 25:
+    case 31:
+      return "v";
+    default:
+      break;
+  }
+  if (byte < 32 || (byte >= 127 && byte < 160)) return "?";
+  return std::string_view(kAllBytes).substr(byte, 1);
+}
+
 std::string Cp437StreamToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -9,8 +9,9 @@ namespace gatepost {
 // The glyph of a CP437 byte as UTF-8 (byte 0 gives a blank).
 std::string_view Cp437Glyph(unsigned char byte);
 
-// Text for the console stream: the control bytes a console acts on (BEL, BS, TAB, LF, CR,
-// ESC) pass through, NUL is dropped, every other byte becomes its glyph.
+// A CP437 stream as a PC terminal shows it, for a UTF-8 one: the control bytes a console acts
+// on (BEL, BS, TAB, LF, CR, ESC) pass through, NUL is dropped, every other byte becomes its
+// glyph. (The sysop's console takes its stream apart itself; see LocalConsole::Write.)
 std::string Cp437StreamToUtf8(std::string_view bytes);
 
 // Text written straight into screen cells: every byte becomes its glyph.
@@ -25,5 +26,9 @@ std::size_t Cp437UpperHalfToUtf8(std::string_view bytes, char* out);
 
 // The byte 128..255 whose glyph is the character, -1 when none is.
 int Cp437UpperHalfByteOf(char32_t character);
+// A byte for a terminal whose character set is not UTF-8: the byte itself, or a visible
+// stand-in for one the terminal would take as a control (C0, DEL, the C1 range 128..159):
+// the arrows and triangles as ^ v > <, NUL as a blank, any other as "?".
+std::string_view Cp437StandIn(unsigned char byte);
 
 }  // namespace gatepost

@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
+// The sequences a screen file draws with, as the DOS console driver knew them: cursor moves
+// and positions, erasing, colours, saving and restoring the cursor.
+constexpr const char* kDrawingFinals = "ABCDHJKfmsu";
+constexpr std::size_t kLongestSequence = 32;
 
 // PC colour order to ANSI colour digits.
 constexpr int kAnsiDigit[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -86,100 +90,154 @@ void LocalConsole::TrackLineFeed() {
   if (row_ < kRows) ++row_;
 }
 
-void LocalConsole::Track(std::string_view bytes) {
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (!escape_.empty()) {
-      escape_ += c;
-      if (escape_.size() == 2 && c != '[') {
-        if (c == '7') {
-          savedRow_ = row_;
-          savedCol_ = col_;
-        } else if (c == '8') {
-          row_ = savedRow_;
-          col_ = savedCol_;
-        }
-        escape_.clear();
-      } else if (escape_.size() > 2 && byte >= 0x40 && byte <= 0x7e) {
-        std::string params = escape_.substr(2, escape_.size() - 3);
-        int first = Parameter(params);
-        std::size_t semicolon = params.find(';');
-        int second = semicolon == std::string::npos
-                         ? 0
-                         : Parameter(std::string_view(params).substr(semicolon + 1));
-        int count = first < 1 ? 1 : first;
-        pendingWrap_ = false;
-        switch (c) {
-          case 'H':
-          case 'f':
-            row_ = first < 1 ? 1 : (first > kRows ? kRows : first);
-            col_ = second < 1 ? 1 : (second > kColumns ? kColumns : second);
-            break;
-          case 'A':
-            row_ = row_ - count < 1 ? 1 : row_ - count;
-            break;
-          case 'B':
-            row_ = row_ + count > kRows ? kRows : row_ + count;
-            break;
-          case 'C':
-            col_ = col_ + count > kColumns ? kColumns : col_ + count;
-            break;
-          case 'D':
-            col_ = col_ - count < 1 ? 1 : col_ - count;
-            break;
-          case 's':
-            savedRow_ = row_;
-            savedCol_ = col_;
-            break;
-          case 'u':
-            row_ = savedRow_;
-            col_ = savedCol_;
-            break;
-          default:
-            break;
-        }
-        escape_.clear();
-      } else if (escape_.size() > 32) {
-        escape_.clear();
+void LocalConsole::ShowGlyph(unsigned char byte, std::string& out) {
+  if (pendingWrap_) {
+    pendingWrap_ = false;
+    col_ = 1;
+    TrackLineFeed();
+  }
+  if (col_ == kColumns) {
+    pendingWrap_ = true;
+  } else {
+    ++col_;
+  }
+  out += Shown(byte);
+}
+
+std::string_view LocalConsole::Shown(unsigned char byte) const {
+  return utf8_ ? Cp437Glyph(byte) : Cp437StandIn(byte);
+}
+
+void LocalConsole::TakeControl(unsigned char byte, std::string& out) {
+  switch (byte) {
+    case 8:
+      pendingWrap_ = false;
+      if (col_ > 1) --col_;
+      break;
+    case 9:
+      col_ = ((col_ - 1) / 8 + 1) * 8 + 1;
+      if (col_ > kColumns) col_ = kColumns;
+      break;
+    case 10:
+      pendingWrap_ = false;
+      TrackLineFeed();
+      break;
+    case 13:
+      pendingWrap_ = false;
+      col_ = 1;
+      break;
+    default:
+      break;
+  }
+  out += static_cast<char>(byte);
+}
+
+void LocalConsole::ApplySequence(char final, std::string_view params) {
+  int first = Parameter(params);
+  std::size_t semicolon = params.find(';');
+  int second = semicolon == std::string_view::npos ? 0 : Parameter(params.substr(semicolon + 1));
+  int count = first < 1 ? 1 : first;
+  pendingWrap_ = false;
+  switch (final) {
+    case 'H':
+    case 'f':
+      row_ = first < 1 ? 1 : (first > kRows ? kRows : first);
+      col_ = second < 1 ? 1 : (second > kColumns ? kColumns : second);
+      break;
+    case 'A':
+      row_ = row_ - count < 1 ? 1 : row_ - count;
+      break;
+    case 'B':
+      row_ = row_ + count > kRows ? kRows : row_ + count;
+      break;
+    case 'C':
+      col_ = col_ + count > kColumns ? kColumns : col_ + count;
+      break;
+    case 'D':
+      col_ = col_ - count < 1 ? 1 : col_ - count;
+      break;
+    case 's':
+      savedRow_ = row_;
+      savedCol_ = col_;
+      break;
+    case 'u':
+      row_ = savedRow_;
+      col_ = savedCol_;
+      break;
+    default:
+      break;
+  }
+}
+
+void LocalConsole::AbandonSequence(std::string& out) {
+  std::string held;
+  held.swap(sequence_);
+  for (char c : held)
+    ShowGlyph(static_cast<unsigned char>(c), out);
+}
+
+bool LocalConsole::ContinueSequence(unsigned char byte, std::string& out) {
+  if (sequence_.size() == 1) {
+    if (byte == '[') {
+      sequence_ += '[';
+      return true;
+    }
+    if (byte == '7' || byte == '8') {
+      if (byte == '7') {
+        savedRow_ = row_;
+        savedCol_ = col_;
+      } else {
+        row_ = savedRow_;
+        col_ = savedCol_;
       }
-      continue;
+      out += sequence_ + static_cast<char>(byte);
+      sequence_.clear();
+      return true;
     }
-    switch (byte) {
-      case 0:
-      case 7:
-        break;
-      case 27:
-        escape_ = "\x1b";
-        break;
-      case 8:
-        pendingWrap_ = false;
-        if (col_ > 1) --col_;
-        break;
-      case 9:
-        col_ = ((col_ - 1) / 8 + 1) * 8 + 1;
-        if (col_ > kColumns) col_ = kColumns;
-        break;
-      case 10:
-        pendingWrap_ = false;
-        TrackLineFeed();
-        break;
-      case 13:
-        pendingWrap_ = false;
-        col_ = 1;
-        break;
-      default:
-        if (pendingWrap_) {
-          pendingWrap_ = false;
-          col_ = 1;
-          TrackLineFeed();
-        }
-        if (col_ == kColumns) {
-          pendingWrap_ = true;
-        } else {
-          ++col_;
-        }
-        break;
+    AbandonSequence(out);
+    return false;
+  }
+  if (byte >= 0x20 && byte <= 0x3f) {  // parameter and intermediate bytes
+    sequence_ += static_cast<char>(byte);
+    if (sequence_.size() > kLongestSequence) AbandonSequence(out);
+    return true;
+  }
+  if (byte >= 0x40 && byte <= 0x7e) {
+    std::string_view params = std::string_view(sequence_).substr(2);
+    const bool drawing =
+        std::string_view(kDrawingFinals).find(static_cast<char>(byte)) != std::string_view::npos &&
+        params.find_first_not_of("0123456789;") == std::string_view::npos;
+    // Anything else is dropped, as the DOS console driver ignored what it did not know: the
+    // terminal never answers, retitles, reports or changes modes for a screen file.
+    if (drawing) {
+      ApplySequence(static_cast<char>(byte), params);
+      out += sequence_ + static_cast<char>(byte);
     }
+    sequence_.clear();
+    return true;
+  }
+  AbandonSequence(out);
+  return false;
+}
+
+void LocalConsole::Take(unsigned char byte, std::string& out) {
+  if (!sequence_.empty() && ContinueSequence(byte, out)) return;
+  switch (byte) {
+    case 0:
+      break;
+    case 27:
+      sequence_ = "\x1b";
+      break;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 13:
+      TakeControl(byte, out);
+      break;
+    default:
+      ShowGlyph(byte, out);
+      break;
   }
 }
 
@@ -187,8 +245,22 @@ void LocalConsole::Write(std::string_view bytes) {
   if (!Present() || bytes.empty()) return;
   // Text may scroll (a line end, a wrap at the last column): the terminal must know the window.
   EmitWindowIfNeeded();
-  Track(bytes);
-  Send(utf8_ ? Cp437StreamToUtf8(bytes) : std::string(bytes));
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes)
+    Take(static_cast<unsigned char>(c), out);
+  Send(out);
+}
+
+void LocalConsole::WriteText(std::string_view bytes) {
+  if (!Present() || bytes.empty()) return;
+  EmitWindowIfNeeded();
+  std::string out;
+  out.reserve(bytes.size());
+  if (!sequence_.empty()) AbandonSequence(out);
+  for (char c : bytes)
+    ShowGlyph(static_cast<unsigned char>(c), out);
+  Send(out);
 }
 
 void LocalConsole::NewLine() {
@@ -257,7 +329,12 @@ void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr
   if (bytes.size() > room) bytes = bytes.substr(0, room);
   // Autowrap stays off while the cells are written, so the last column never scrolls the bar.
   std::string out = "\x1b[?7l\x1b[" + Number(row) + ";" + Number(col) + "H" + Sgr(attr);
-  out += utf8_ ? Cp437CellsToUtf8(bytes) : std::string(bytes);
+  if (utf8_) {
+    out += Cp437CellsToUtf8(bytes);
+  } else {
+    for (char c : bytes)
+      out += Cp437StandIn(static_cast<unsigned char>(c));
+  }
   out += "\x1b[?7h" + Sgr(attr_);
   row_ = row;
   col_ = col + static_cast<int>(bytes.size());

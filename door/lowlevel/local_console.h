@@ -11,7 +11,8 @@ namespace gatepost {
 
 class LocalConsole {
  public:
-  // outFd -1: no terminal. utf8: translate CP437 bytes into UTF-8 glyphs.
+  // outFd -1: no terminal. utf8: show CP437 bytes as their UTF-8 glyphs; otherwise the bytes
+  // go as they are, but for visible stand-ins of those the terminal would take as controls.
   LocalConsole(int outFd = -1, bool utf8 = true);
   virtual ~LocalConsole() = default;
 
@@ -19,8 +20,15 @@ class LocalConsole {
   // The terminal's size in character cells; false when there is no terminal or it does not say.
   bool Size(int& columns, int& rows) const;
 
-  // The console stream (the DOS console device): bytes as they are, ANSI interpreted.
+  // The console stream (the DOS console device): the door's own sequences and screen files.
+  // The terminal interprets what a DOS console driver did (cursor moves and positions, erasing,
+  // colours, saving the cursor) and acts on BEL, BS, TAB, LF and CR; any other sequence is
+  // dropped, and every other byte shows as its glyph, so no outside text can make the terminal
+  // answer, retitle itself or change its modes.
   void Write(std::string_view bytes);
+  // Text from outside (a name from the drop file, the caller's typing): every byte shows as
+  // its glyph, control bytes too.
+  void WriteText(std::string_view bytes);
   // Ends the line in the window, scrolling it when at its bottom row.
   void NewLine();
   void MoveCursor(int row, int col);
@@ -62,7 +70,15 @@ class LocalConsole {
 
  private:
   void EmitWindowIfNeeded();
-  void Track(std::string_view bytes);
+  // The console stream, a byte at a time: what goes to the terminal is appended to `out`,
+  // and the cursor is tracked as the terminal moves it.
+  void Take(unsigned char byte, std::string& out);
+  bool ContinueSequence(unsigned char byte, std::string& out);
+  void AbandonSequence(std::string& out);
+  void ApplySequence(char final, std::string_view params);
+  void TakeControl(unsigned char byte, std::string& out);
+  void ShowGlyph(unsigned char byte, std::string& out);
+  std::string_view Shown(unsigned char byte) const;
   void TrackLineFeed();
   std::string Sgr(int attr) const;
 
@@ -78,7 +94,7 @@ class LocalConsole {
   int emittedTop_ = 0;
   int emittedBottom_ = 0;
   int attr_ = 7;
-  std::string escape_;  // an escape sequence being tracked
+  std::string sequence_;  // an escape sequence begun in the stream
 };
 
 // The platform's console (door/platform.h); one without a terminal unless another is installed.

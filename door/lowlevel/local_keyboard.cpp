@@ -87,35 +87,39 @@ void LocalKeyboard::ReadAvailable(int waitMs) {
   }
 }
 
+KeyBytes FirstKey(std::string_view bytes, bool complete) {
+  if (bytes.empty()) return {};
+  auto first = static_cast<unsigned char>(bytes[0]);
+  if (first != 27) {
+    if (first == 127) return {std::string(1, '\b'), 1};
+    if (first == 10) return {std::string(1, '\r'), 1};
+    return {std::string(1, static_cast<char>(first)), 1};
+  }
+  if (bytes.size() == 1 || bytes[1] == 27) {
+    if (bytes.size() == 1 && !complete) return {};
+    return {std::string(1, '\x1b'), 1};
+  }
+  std::size_t length = SequenceLength(bytes);
+  if (length == 0) {
+    if (!complete) return {};
+    length = bytes.size();  // a broken sequence: dropped
+  }
+  return {KeyOfSequence(bytes.substr(1, length - 1)), length};
+}
+
 std::string LocalKeyboard::NextKey() {
   for (;;) {
     if (pending_.empty()) ReadAvailable(0);
     if (pending_.empty()) return std::string();
-    auto first = static_cast<unsigned char>(pending_[0]);
-    if (first != 27) {
-      pending_.erase(0, 1);
-      if (first == 127) return std::string(1, '\b');
-      if (first == 10) return std::string(1, '\r');
-      return std::string(1, static_cast<char>(first));
-    }
-    if (pending_.size() == 1) ReadAvailable(kEscapeWaitMs);
-    if (pending_.size() == 1) {
-      pending_.clear();
-      return std::string(1, '\x1b');
-    }
-    std::size_t length = SequenceLength(pending_);
-    if (length == 0) {
+    // An Esc waits a moment, twice at most, for the rest of its sequence.
+    KeyBytes next = FirstKey(pending_, false);
+    for (int waits = 0; next.length == 0; ++waits) {
+      const std::size_t had = pending_.size();
       ReadAvailable(kEscapeWaitMs);
-      length = SequenceLength(pending_);
-      if (length == 0) length = pending_.size();  // a broken sequence: drop it
+      next = FirstKey(pending_, waits == 1 || pending_.size() == had);
     }
-    std::string key = KeyOfSequence(std::string_view(pending_).substr(1, length - 1));
-    if (pending_[1] == 27) {
-      key = std::string(1, '\x1b');
-      length = 1;
-    }
-    pending_.erase(0, length);
-    if (!key.empty()) return key;
+    pending_.erase(0, next.length);
+    if (!next.key.empty()) return next.key;
   }
 }
 

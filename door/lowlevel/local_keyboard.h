@@ -4,7 +4,9 @@
 // F1 3Bh .. F10 44h, Alt-X 2Dh, Alt-N 31h). Without a terminal no key ever arrives.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace gatepost {
 
@@ -52,6 +54,16 @@ class LocalKeyboard {
   int inFd_;
   std::string pending_;
 };
+
+// The first key in bytes read from the terminal: the key (empty for bytes that make none, such
+// as an unknown sequence) and how many bytes it takes. Length 0 asks for more bytes when these
+// may start a longer sequence, unless `complete` says no more are coming: then a lone Esc is
+// the Esc key and an unfinished sequence is dropped whole.
+struct KeyBytes {
+  std::string key;
+  std::size_t length = 0;
+};
+KeyBytes FirstKey(std::string_view bytes, bool complete);
 
 // The platform's keyboard (door/platform.h); none unless another is installed.
 LocalKeyboard& Keyboard();

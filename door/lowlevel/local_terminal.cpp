@@ -21,14 +21,9 @@ termios savedModes{};
 termios doorModes{};
 bool modesSaved = false;
 
-// A locale that names no character set of its own (plain ASCII, as when LANG is unset) is
-// taken as UTF-8, which every terminal of today speaks; raw PC bytes would show as garbage.
 bool TerminalIsUtf8() {
   std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr) return true;
-  return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0 ||
-         std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || std::strcmp(codeset, "ASCII") == 0;
+  return CodesetShowsUtf8(nl_langinfo(CODESET));
 }
 
 void WriteRaw(std::string_view bytes) {
@@ -37,6 +32,12 @@ void WriteRaw(std::string_view bytes) {
 }
 
 }  // namespace
+
+bool CodesetShowsUtf8(const char* codeset) {
+  if (codeset == nullptr) return true;
+  return std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0 ||
+         std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || std::strcmp(codeset, "ASCII") == 0;
+}
 
 void OpenLocalTerminal(LocalConsole& console, LocalKeyboard& keyboard) {
   if (isatty(STDOUT_FILENO) == 0) return;

@@ -19,4 +19,10 @@ void ResumeLocalTerminal();
 // Safe in a signal handler: modes and screen put back.
 void RestoreLocalTerminalFromSignal();
 
+// Whether a terminal of the locale's character set (nl_langinfo's CODESET) is shown the PC
+// glyphs as UTF-8: for UTF-8 itself, and for plain ASCII, the set of a locale that names none
+// (LANG unset), since every terminal of today speaks UTF-8 and raw PC bytes would show as
+// garbage. Other sets get the bytes with stand-ins for controls.
+bool CodesetShowsUtf8(const char* codeset);
+
 }  // namespace gatepost

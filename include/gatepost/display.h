@@ -10,7 +10,9 @@ namespace gatepost {
 // Shows text for the caller and the sysop at a position in a colour, with the colour-code
 // markup: a pair of one of the markers ~ ` @ ^ | { } colours the text between them 9..15; a
 // '*' in front takes 8 off, a '%' makes it blink. row/col 0 keep the cursor's; centre 1
-// centres the visible text; textCase 1 upper-cases, -1 lower-cases the caller's text.
+// centres the visible text; textCase 1 upper-cases, -1 lower-cases the caller's text. The
+// caller gets the text's bytes as they are; the sysop's screen shows each of them as its glyph,
+// so a control byte in a name or in what the caller typed never acts on the sysop's terminal.
 void Display(std::string& text, int fg, int bg, int blink = 0, int bell = 0, int row = 0,
              int col = 0, int newLine = 0, int centre = 0, int textCase = 0);
 void Display(const std::string& text, int fg, int bg, int blink = 0, int bell = 0, int row = 0,

@@ -10,7 +10,9 @@
 #include <gatepost/runtime_error.h>
 
 #include "door/files.h"
+#include "door/replace_file.h"
 #include "tests/support/door_test.h"
+#include "tests/support/ended_process.h"
 
 namespace gatepost::testing {
 namespace {
@@ -87,6 +89,46 @@ TEST_F(Files, TheTextEndsAtADosEndOfFileMark) {
   }
 }
 
+TEST_F(Files, ALongLineComesInPiecesThatEndWithTheLine) {
+  struct Piece {
+    std::string bytes;
+    bool last;
+    bool operator==(const Piece&) const = default;
+  };
+  struct Case {
+    std::string bytes;
+    std::size_t most;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"abcdef\r\nxy", 4, {{"abcd", false}, {"ef", true}, {"xy", true}}},
+      {"abcd\r\n", 4, {{"abcd", true}}},
+      {"abcde\r\n", 4, {{"abcd", false}, {"e", true}}},
+      {"ab\rcd\n", 2, {{"ab", false}, {"\rc", false}, {"d", true}}},
+      {"abcd\r", 4, {{"abcd", false}, {"\r", true}}},
+      {"abcd\x1azz\n", 3, {{"abc", false}, {"d", true}}},
+      {"\n\n", 5, {{"", true}, {"", true}}},
+      {std::string(70000, 'x') + "\r\n", 69999, {{std::string(69999, 'x'), false}, {"x", true}}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SCREEN.DAT", c.bytes);
+    TextFileReader reader("SCREEN.DAT");
+    std::vector<Piece> pieces;
+    std::string piece;
+    while (!reader.AtEnd()) {
+      bool last = reader.ReadPiece(piece, c.most);
+      pieces.push_back({piece, last});
+    }
+    EXPECT_TRUE(pieces == c.pieces) << c.bytes.substr(0, 20) << " in pieces of " << c.most;
+    EXPECT_EQ(ErrorOf([] {
+                TextFileReader again("SCREEN.DAT");
+                while (!again.AtEnd())
+                  again.ReadLine();
+                again.ReadLine();
+              }),
+              kInputPastEnd);
+  }
+}
+
 TEST_F(Files, FailuresBecomeTheNumberedErrors) {
   ::mkdir("folder", 0755);
   WriteFile("locked.txt", "x");
@@ -119,6 +161,49 @@ TEST_F(Files, ReplacesAFileWholeKeepingItsPermissions) {
   }
   ::closedir(folder);
   EXPECT_EQ(names, std::vector<std::string>{"DOOR.SYS"});
+}
+
+TEST_F(Files, TheNewFileKeepsTheOldOnesOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root hands a file to another user";
+  WriteFile("DOOR.SYS", "old\r\n");
+  ASSERT_EQ(::chown("DOOR.SYS", 4321, 8765), 0);
+  ::chmod("DOOR.SYS", 0604);
+  WriteFileSafely("DOOR.SYS", "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("DOOR.SYS", &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 8765u);
+  EXPECT_EQ(info.st_mode & 0777, 0604u);
+  EXPECT_EQ(ReadFile("DOOR.SYS"), "new\r\n");
+}
+
+TEST_F(Files, OnlyTheTemporaryFilesOfEndedDoorsAreSweptAway) {
+  const std::string board = Folder() + "/DOOR.SYS";
+  const std::string ended = TemporaryNameFor(board, EndedProcessNumber());
+  const std::string running = TemporaryNameFor(board, ::getpid());
+  WriteFile("DOOR.SYS", "board's\r\n");
+  WriteFile(ended, "half");
+  WriteFile(running, "being written");
+  for (const char* other : {".DOOR.SYS.Ab12Cd", ".DOOR.SYS.gatepost-x1", "notes.gatepost-1"})
+    WriteFile(other, "someone else's");
+  RemoveLeftoverTemporaryFiles(Folder());
+  struct stat info {};
+  EXPECT_NE(::stat(ended.c_str(), &info), 0) << ended;
+  for (const std::string& kept :
+       {board, running, Folder() + "/.DOOR.SYS.Ab12Cd", Folder() + "/.DOOR.SYS.gatepost-x1",
+        Folder() + "/notes.gatepost-1"}) {
+    EXPECT_EQ(::stat(kept.c_str(), &info), 0) << kept;
+  }
+}
+
+TEST_F(Files, ATemporaryNameLeftUnderThisProcesssNumberIsTakenOver) {
+  WriteFile("DOOR.SYS", "old\r\n");
+  const std::string mine = TemporaryNameFor(Folder() + "/DOOR.SYS", ::getpid());
+  WriteFile(mine, "left by an ended process with the same number");
+  WriteFileSafely("DOOR.SYS", "new\r\n");
+  EXPECT_EQ(ReadFile("DOOR.SYS"), "new\r\n");
+  struct stat info {};
+  EXPECT_NE(::stat(mine.c_str(), &info), 0);
 }
 
 TEST_F(Files, AppendsAndCreates) {

@@ -192,11 +192,11 @@ TEST(Cp437, TheStreamKeepsWhatTheConsoleActsOn) {
   EXPECT_EQ(Cp437CellsToUtf8(std::string("\0\x1b", 2)), " ←");
 }
 
-TEST_F(LocalConsoleTest, ANonUtf8TerminalGetsTheBytesAsTheyAre) {
+TEST_F(LocalConsoleTest, ANonUtf8TerminalGetsTheBytesAsTheyAreButStandInsForControls) {
   std::string bytes;
   CapturedConsole raw(bytes, false);
   raw.Write("\xdb\x18");
-  EXPECT_NE(bytes.find("\xdb\x18"), std::string::npos);
+  EXPECT_NE(bytes.find("\xdb^"), std::string::npos);
 }
 
 TEST_F(LocalConsoleTest, WithoutATerminalNothingHappens) {

@@ -23,10 +23,12 @@
 #include "door/files.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/reported_dos_version.h"
+#include "door/replace_file.h"
 #include "door/serial/caller_line.h"
 #include "door/serial/comm_control.h"
 #include "session/caller_streams.h"
 #include "tests/support/door_test.h"
+#include "tests/support/ended_process.h"
 #include "tests/support/screen.h"
 
 namespace gatepost::testing {
@@ -289,6 +291,17 @@ TEST_F(DoorInitTest, OpensTheDropFileUnderTheNameTheSysopGave) {
   EXPECT_EQ(Door.DropFileType, kDoorSys);
   EXPECT_EQ(Door.DropFilePath, "./Door.Sys");
   EXPECT_EQ(Door.UserName, "JOHN Q PUBLIC");
+}
+
+TEST_F(DoorInitTest, TheNextDoorClearsAwayAKilledDoorsTemporaryFile) {
+  ASSERT_EQ(::mkdir("NODE1", 0755), 0);
+  WriteFile("NODE1/DOOR.SYS", DoorSys("COM1:", "ANN SMITH"));
+  const std::string leftover = TemporaryNameFor(Folder() + "/NODE1/DOOR.SYS", EndedProcessNumber());
+  WriteFile(leftover, DoorSys("COM1:", "ANN SM"));
+  ASSERT_FALSE(Start({Configuration(Folder() + "/NODE1/DOOR.SYS")}));
+  struct stat info {};
+  EXPECT_NE(::stat(leftover.c_str(), &info), 0);
+  EXPECT_EQ(Door.UserName, "ANN SMITH");
 }
 
 TEST_F(DoorInitTest, TheFirstNameFallsBackToTheUsersFirstWord) {

@@ -92,6 +92,16 @@ TEST_F(ShowFileTest, AnAnimationFileGoesInOnePieceAndSetsTheRow) {
   EXPECT_NE(console.find(joined + "\r\n"), std::string::npos);
 }
 
+TEST_F(ShowFileTest, TheSaveCursorTextIsFoundWhereverALongLineIsCut) {
+  // A screen file is read in pieces of 64 KiB: here "[" ends the first piece and "s" starts the
+  // next.
+  std::string first = std::string(65535, '.') + "[s";
+  WriteFile("LONG.DAT", first + "\r\nnext\r\n");
+  ShowFile("LONG.DAT", 0, 0);
+  EXPECT_NE(line->sent.find(first + "next" + '\0'), std::string::npos);
+  EXPECT_EQ(Door.CursorRow, 2);
+}
+
 TEST_F(ShowFileTest, FilesAreFoundWhateverTheCaseOfTheirName) {
   WriteFile("menu.dat", "menu line\r\n");
   ShowFile("MENU.DAT", 0, 0);

@@ -24,7 +24,7 @@ SocketCaller::SocketCaller(SocketCallerOptions options, int acceptedFd)
     : options_(options), ours_(acceptedFd) {}
 
 SocketCaller::~SocketCaller() {
-  ::close(ours_);
+  if (ours_ >= 0) ::close(ours_);
   if (door_ >= 0) ::close(door_);
 }
 
@@ -53,6 +53,30 @@ bool SocketCaller::WaitClosed(PtyProgram& door, int timeoutMs) {
     Receive(20);
   }
   return closed_;
+}
+
+bool SocketCaller::Drain(PtyProgram& door, std::size_t count, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::size_t taken = 0;
+  static char buffer[1 << 16];
+  while (taken < count && std::chrono::steady_clock::now() < end) {
+    door.Pump(1);
+    pollfd readable{ours_, POLLIN, 0};
+    if (::poll(&readable, 1, 20) <= 0) continue;
+    ssize_t got = ::read(ours_, buffer, sizeof buffer);
+    if (got <= 0) {
+      closed_ = true;
+      return false;
+    }
+    taken += static_cast<std::size_t>(got);
+  }
+  return taken >= count;
+}
+
+void SocketCaller::HangUp() {
+  ::close(ours_);
+  ours_ = -1;
+  closed_ = true;
 }
 
 void SocketCaller::Receive(int ms) {

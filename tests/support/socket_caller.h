@@ -38,6 +38,11 @@ class SocketCaller {
   bool WaitFor(PtyProgram& door, const std::string& text, int timeoutMs);
   // Receives until the door closes the connection; false when the time runs out first.
   bool WaitClosed(PtyProgram& door, int timeoutMs);
+  // Takes in at least `count` bytes as fast as they come, without showing or keeping them (the
+  // middle of a long file); false when the time runs out or the door closes first.
+  bool Drain(PtyProgram& door, std::size_t count, int timeoutMs);
+  // Hangs up: the connection closes on the caller's side.
+  void HangUp();
 
   // Every byte received, and what of it reached the screen.
   const std::string& Raw() const { return raw_; }
