@@ -9,8 +9,8 @@
 
 #include "door/command_line.h"
 #include "door/configuration_file.h"
-#include "door/lowlevel/idle_watch.h"
 #include "door/lowlevel/reported_dos_version.h"
+#include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "door/session_hooks.h"
@@ -62,7 +62,7 @@ void ResetRun(Platform installed) {
   SetExitCode(0);
   SetPendingError(0, 0);
   SetReportedDosVersion(6, 22);
-  SetIdleWatch(nullptr);
+  SetStalledOutputWatch(nullptr);
   SetSessionHooks(SessionHooks{});
   ForgetConfigurationFile();
   SetConfigurationFolder("");

@@ -19,6 +19,10 @@ void RunTimeWatch(std::int32_t& lastKeyTime) {
   if (hooks.WatchTime != nullptr) hooks.WatchTime(lastKeyTime);
 }
 
+long TimeWatchDue(std::int32_t lastKeyTime) {
+  return hooks.TimeWatchDue != nullptr ? hooks.TimeWatchDue(lastKeyTime) : -1;
+}
+
 void RunCarrierLost() {
   if (hooks.CarrierLost != nullptr) hooks.CarrierLost();
   EndProgram();

@@ -11,6 +11,9 @@ namespace gatepost {
 struct SessionHooks {
   // A pass of an input wait: the caller's idle and time limits (CheckTime).
   void (*WatchTime)(std::int32_t& lastKeyTime) = nullptr;
+  // Milliseconds until WatchTime next has something to do, -1 when nothing is due before the
+  // clock's next minute.
+  long (*TimeWatchDue)(std::int32_t lastKeyTime) = nullptr;
   // An input wait found the caller gone (CarrierLost). Does not return.
   void (*CarrierLost)() = nullptr;
   // The sysop sends the caller back to the board (DoorExit). Does not return.
@@ -22,6 +25,7 @@ struct SessionHooks {
 void SetSessionHooks(const SessionHooks& hooks);
 
 void RunTimeWatch(std::int32_t& lastKeyTime);
+long TimeWatchDue(std::int32_t lastKeyTime);
 [[noreturn]] void RunCarrierLost();
 [[noreturn]] void RunEndCall(const std::string& mode);
 // Whether the drop file start-up read is of the PCBoard family.

@@ -1,7 +1,5 @@
 #include <gatepost/get_input.h>
 
-#include <poll.h>
-
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,8 +16,10 @@
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
+#include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "door/session_hooks.h"
+#include "io/caller_sequences.h"
 
 namespace gatepost {
 
@@ -122,6 +122,30 @@ void RefreshStatusClock(std::int32_t now) {
   }
 }
 
+// Sleeps until a key from either side, or until the next moment a pass has something to do:
+// the status bar's next change, the time checks, the end of the call's own time limit.
+WaitResult WaitForNextPass(std::int32_t start, long timeout, long limit) {
+  long due = Sooner(MillisecondsUntilStatusChange(), TimeWatchDue(Door.LastKeyTime));
+  if (timeout != 0) due = Sooner(due, MillisecondsUntilSecondOfDay(start + limit + 1));
+  unsigned watch = kWatchLocalKeys;
+  if (Door.LocalMode == 0) watch |= kWatchCallerInput;
+  return WaitFor(watch, due);
+}
+
+CallerSequences callerSequences;
+
+// The caller's next byte of their own, 0 when none has come: escape sequences from the
+// caller's terminal are read through whole and never become keys.
+int ReadCallerByte() {
+  while (CharsWaiting() == 1) {
+    const int byte = ReadChar();
+    const int own =
+        callerSequences.Feed(static_cast<unsigned char>(byte), DayMilliseconds(TheClock().Now()));
+    if (own >= 0) return own;
+  }
+  return 0;
+}
+
 void ReadInput(int maxLen, long timeout, int fg, int bg) {
   Door.InputText.clear();
   Door.LastKeyTime = SecondsNow();
@@ -129,7 +153,7 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
   const long limit = std::labs(timeout);
 
   for (;;) {
-    WaitForInputOrNextSecond();
+    const WaitResult ready = WaitForNextPass(start, timeout, limit);
     const std::int32_t now = SecondsNow();
     RefreshStatusClock(now);
 
@@ -141,12 +165,12 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
     std::string remote;
     int remoteCode = 0;
     if (Door.LocalMode == 0) {
-      remote = std::string(1, static_cast<char>(ReadChar()));
+      remote = std::string(1, static_cast<char>(ready.callerInput ? ReadCallerByte() : 0));
       SetKeyCode(remote);
       remoteCode = Door.KeyCode;
     }
 
-    const std::string local = Keyboard().NextKey();
+    const std::string local = ready.localKey ? Keyboard().NextKey() : std::string();
 
     if (Door.ArrowWords == 1) {
       if (const char* word = ArrowWord(remoteCode)) {
@@ -211,21 +235,6 @@ void SetKeyCode(const std::string& key) {
 void DropTypeAhead() {
   if (Door.LocalMode == 0) FlushInput();
   Keyboard().DropTypedKeys();
-}
-
-void WaitForInputOrNextSecond() {
-  if (Keyboard().HasPending()) return;
-  pollfd ready[2];
-  nfds_t count = 0;
-  if (Door.LocalMode == 0 && CommOpen()) {
-    // Bytes the line already holds (buffered, or on a line without a descriptor) need no wait.
-    if (CharsWaiting() == 1) return;
-    int lineFd = CommPollFd();
-    if (lineFd >= 0) ready[count++] = pollfd{lineFd, POLLIN, 0};
-  }
-  int keyFd = Keyboard().PollFd();
-  if (keyFd >= 0) ready[count++] = pollfd{keyFd, POLLIN, 0};
-  TheClock().Poll(count > 0 ? ready : nullptr, count, MillisecondsToNextSecond());
 }
 
 }  // namespace gatepost

@@ -134,6 +134,19 @@ void UpdateTimeFields() {
   Door.MinutesRemaining = Clamp16(remaining < 1 ? 0 : remaining);
 }
 
+long MillisecondsUntilStatusChange() {
+  long due = MillisecondsToNextMinute();
+  if (Door.HelpLineShown != 0 && Door.ScreenOn == -1) {
+    LocalTime now = TheClock().Now();
+    long second = (now.Hour * 60L + now.Minute) * 60L + now.Second + 1;
+    while (second % 30 != 0 && second % 181 != 0)
+      ++second;
+    long legendGoes = MillisecondsUntilSecondOfDay(second);
+    if (legendGoes >= 0 && legendGoes < due) due = legendGoes;
+  }
+  return due;
+}
+
 void BlankStatusRows() {
   LocalConsole& console = Console();
   console.SetWindow(1, 25);

@@ -13,6 +13,7 @@
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
+#include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_rules.h"
@@ -99,6 +100,7 @@ void Leave(const std::string& given) {
 }  // namespace
 
 void DoorExit(const std::string& mode) {
+  SetCallEnding(true);
   Guarded(TrapGroup::Core, [&] { Leave(mode); });
   EndProgram();
 }

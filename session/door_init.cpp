@@ -26,16 +26,17 @@
 #include "door/configuration_file.h"
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
-#include "door/lowlevel/idle_watch.h"
 #include "door/lowlevel/local_console.h"
+#include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "door/unseen_failure.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
-#include "session/caller_streams.h"
 #include "dropfiles/write_back.h"
+#include "session/caller_streams.h"
 #include "session/door_started.h"
 #include "session/session_hooks.h"
+#include "session/time_watch.h"
 #include "session/utf8_probe.h"
 
 namespace gatepost {
@@ -263,7 +264,7 @@ void OpenCallerLine() {
   if (OpenComm(Door.ComPort, Door.IrqNumber, 8, 0, 0, 3) != 0) CallerLineUnavailable();
   BindCarrierEvent(CarrierLost);
   EnableCarrierEvent(true);
-  SetIdleWatch(WatchCarrier);
+  SetStalledOutputWatch(WatchWhileOutputWaits);
 }
 
 void StartDoor() {
@@ -349,14 +350,28 @@ void DetectAnsi() {
     FlushInput();
     WriteString(" ");
     WriteString("\x1b[6n");
-    Delay(2);
+    // Up to two seconds for the answer, but no longer than it takes to come: a "[" counts,
+    // and the report's closing "R" after it ends the wait.
+    constexpr long kAnswerWaitMs = 2000;
+    const LocalTime start = TheClock().Now();
     bool answered = false;
-    while (!answered && CharsWaiting() != 0) {
-      if (ReadChar() == '[') {
-        Door.AnsiMode = -1;
-        FlushInput();
-        answered = true;
+    bool reportEnded = false;
+    for (;;) {
+      while (!reportEnded && CharsWaiting() != 0) {
+        const int byte = ReadChar();
+        if (byte == '[') {
+          answered = true;
+        } else if (answered && byte == 'R') {
+          reportEnded = true;
+        }
       }
+      const long left = kAnswerWaitMs - MillisecondsBetween(start, TheClock().Now());
+      if (reportEnded || left <= 0) break;
+      WaitFor(kWatchCallerInput, left);
+    }
+    if (answered) {
+      Door.AnsiMode = -1;
+      FlushInput();
     }
     ChooseCallerCharset(answered);
   });

@@ -19,6 +19,7 @@
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
 #include "door/lowlevel/local_terminal.h"
+#include "door/lowlevel/output_gathering.h"
 #include "door/platform.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
@@ -66,7 +67,9 @@ void InstallSignals() {
 int RunDoor(int argc, char** argv, void (*entry)()) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   SetCommandLine(args);
-  SetLineChoice(ParseLineWords(args));
+  LineChoice choice = ParseLineWords(args);
+  SetLineChoice(choice);
+  PrepareHangupSignal();
   SetDoorStarted(false);
   InstallSignals();
 
@@ -79,6 +82,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   platform.keyboard = &keyboard;
   InstallPlatform(std::move(platform));
 
+  GatherOutput(true);
   int code = 0;
   try {
     try {
@@ -99,6 +103,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   } catch (const ProgramEnded& ended) {
     code = ended.ExitCode;
   }
+  GatherOutput(false);
   ReleaseComm();
   CloseLocalTerminal();
   return code;

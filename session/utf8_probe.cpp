@@ -1,12 +1,11 @@
 #include "session/utf8_probe.h"
 
-#include <poll.h>
-
 #include <string>
 
 #include <gatepost/comm.h>
 
 #include "door/lowlevel/clock.h"
+#include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 
 namespace gatepost {
@@ -39,8 +38,7 @@ std::string AwaitCursorReport() {
     const long left = kReplyWaitMs - MillisecondsBetween(start, TheClock().Now());
     if (left <= 0) return reply;
     if (CharsWaiting() != 0) continue;  // more is in already: no waiting
-    pollfd line{CommPollFd(), POLLIN, 0};
-    TheClock().Poll(&line, line.fd >= 0 ? 1 : 0, static_cast<int>(left < 1000 ? left : 1000));
+    WaitFor(kWatchCallerInput, left);
   }
 }
 

@@ -46,16 +46,24 @@ std::string DateText() {
   return TwoDigits(now.Month) + "-" + TwoDigits(now.Day) + "-" + std::to_string(now.Year);
 }
 
-int MillisecondsToNextSecond() {
-  return 1000 - TheClock().Now().Millisecond;
+long DayMilliseconds(const LocalTime& time) {
+  return ((time.Hour * 60L + time.Minute) * 60L + time.Second) * 1000L + time.Millisecond;
 }
 
 long MillisecondsBetween(const LocalTime& from, const LocalTime& to) {
-  auto ofDay = [](const LocalTime& t) {
-    return ((t.Hour * 60L + t.Minute) * 60L + t.Second) * 1000L + t.Millisecond;
-  };
-  long elapsed = ofDay(to) - ofDay(from);
+  long elapsed = DayMilliseconds(to) - DayMilliseconds(from);
   return elapsed < 0 ? elapsed + 86400000L : elapsed;
+}
+
+long MillisecondsUntilSecondOfDay(long second) {
+  if (second >= 86400) return -1;
+  long left = second * 1000L - DayMilliseconds(TheClock().Now());
+  return left > 0 ? left : 0;
+}
+
+long MillisecondsToNextMinute() {
+  LocalTime now = TheClock().Now();
+  return 60000L - (now.Second * 1000L + now.Millisecond);
 }
 
 }  // namespace gatepost

@@ -36,9 +36,14 @@ class SystemClock : public Clock {
 // The platform's clock (door/platform.h); the system clock unless another is installed.
 Clock& TheClock();
 
-// Milliseconds until the clock's next whole second (1..1000).
-int MillisecondsToNextSecond();
-// Milliseconds from one time of day to a later one, allowing for one midnight between them.
+// Milliseconds since midnight of a time, and from one time to a later one (allowing for one
+// midnight between them).
+long DayMilliseconds(const LocalTime& time);
 long MillisecondsBetween(const LocalTime& from, const LocalTime& to);
+// Milliseconds from the clock's present moment until the start of a second of the day
+// (0..86399); 0 when it has begun, -1 when it lies past midnight.
+long MillisecondsUntilSecondOfDay(long second);
+// Milliseconds until the clock's next whole minute (1..60000).
+long MillisecondsToNextMinute();
 
 }  // namespace gatepost

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "door/lowlevel/cp437.h"
+#include "door/lowlevel/output_gathering.h"
 
 namespace gatepost {
 
@@ -66,6 +67,25 @@ void LocalConsole::Send(std::string_view bytes) {
   if (outFd_ >= 0) WriteAll(outFd_, bytes);
 }
 
+void LocalConsole::Emit(std::string_view bytes) {
+  if (GatheringOutput() && Present()) {
+    gathered_.append(bytes);
+    if (gathered_.size() >= kGatheredOutputLimit) Flush();
+    return;
+  }
+  Send(bytes);
+}
+
+void LocalConsole::Flush() {
+  if (gathered_.empty()) return;
+  Send(gathered_);
+  if (gathered_.capacity() > kGatheredOutputLimit) {
+    std::string().swap(gathered_);
+  } else {
+    gathered_.clear();
+  }
+}
+
 std::string LocalConsole::Sgr(int attr) const {
   int fg = attr & 15;
   int bg = (attr >> 4) & 7;
@@ -81,7 +101,7 @@ void LocalConsole::EmitWindowIfNeeded() {
   emittedTop_ = windowTop_;
   emittedBottom_ = windowBottom_;
   // Setting the region homes the terminal's cursor; put it back where it stood.
-  Send("\x1b[" + Number(windowTop_) + ";" + Number(windowBottom_) + "r\x1b[" + Number(row_) + ";" +
+  Emit("\x1b[" + Number(windowTop_) + ";" + Number(windowBottom_) + "r\x1b[" + Number(row_) + ";" +
        Number(col_) + "H");
 }
 
@@ -249,7 +269,7 @@ void LocalConsole::Write(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char c : bytes)
     Take(static_cast<unsigned char>(c), out);
-  Send(out);
+  Emit(out);
 }
 
 void LocalConsole::WriteText(std::string_view bytes) {
@@ -260,7 +280,7 @@ void LocalConsole::WriteText(std::string_view bytes) {
   if (!sequence_.empty()) AbandonSequence(out);
   for (char c : bytes)
     ShowGlyph(static_cast<unsigned char>(c), out);
-  Send(out);
+  Emit(out);
 }
 
 void LocalConsole::NewLine() {
@@ -272,12 +292,12 @@ void LocalConsole::MoveCursor(int row, int col) {
   row_ = row < 1 ? 1 : (row > kRows ? kRows : row);
   col_ = col < 1 ? 1 : (col > kColumns ? kColumns : col);
   pendingWrap_ = false;
-  Send("\x1b[" + Number(row_) + ";" + Number(col_) + "H");
+  Emit("\x1b[" + Number(row_) + ";" + Number(col_) + "H");
 }
 
 void LocalConsole::SetColor(int fg, int bg) {
   attr_ = AttributeOf(fg, bg);
-  if (Present()) Send(Sgr(attr_));
+  if (Present()) Emit(Sgr(attr_));
 }
 
 void LocalConsole::SetWindow(int top, int bottom) {
@@ -301,7 +321,7 @@ void LocalConsole::Clear() {
   col_ = 1;
   pendingWrap_ = false;
   bytes += "\x1b[" + Number(row_) + ";1H";
-  Send(bytes);
+  Emit(bytes);
 }
 
 void LocalConsole::ClearWholeScreen() {
@@ -310,15 +330,15 @@ void LocalConsole::ClearWholeScreen() {
   row_ = 1;
   col_ = 1;
   pendingWrap_ = false;
-  Send(Sgr(attr_) + "\x1b[2J\x1b[1;1H");
+  Emit(Sgr(attr_) + "\x1b[2J\x1b[1;1H");
 }
 
 void LocalConsole::ShowCursor(bool visible) {
-  if (Present()) Send(visible ? "\x1b[?25h" : "\x1b[?25l");
+  if (Present()) Emit(visible ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 void LocalConsole::Bell() {
-  if (Present()) Send("\a");
+  if (Present()) Emit("\a");
 }
 
 void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr) {
@@ -341,7 +361,7 @@ void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr
   if (col_ > kColumns) col_ = kColumns;
   pendingWrap_ = false;
   out += "\x1b[" + Number(row_) + ";" + Number(col_) + "H";
-  Send(out);
+  Emit(out);
 }
 
 void LocalConsole::FillRow(int row, int attr) {
@@ -382,6 +402,8 @@ std::string_view LocalConsole::FinishSequence() {
 
 void LocalConsole::Finish(bool endLine) {
   if (!Present()) return;
+  // The terminal is handed back (or lent out) at once: nothing stays held.
+  FlushGatheredOutput();
   std::string_view finish = FinishSequence();
   Send(endLine ? finish : finish.substr(0, finish.size() - 2));
   windowTop_ = 1;

@@ -63,12 +63,16 @@ class LocalConsole {
   void Finish(bool endLine = true);
   // The reset sequence that Finish sends, for use from a signal handler.
   static std::string_view FinishSequence();
+  // Sends what is held while output is gathered.
+  void Flush();
 
  protected:
   // Every byte the console sends goes through here, to the terminal.
   virtual void Send(std::string_view bytes);
 
  private:
+  // Every byte of the console's drawing: held while output is gathered, else sent.
+  void Emit(std::string_view bytes);
   void EmitWindowIfNeeded();
   // The console stream, a byte at a time: what goes to the terminal is appended to `out`,
   // and the cursor is tracked as the terminal moves it.
@@ -84,6 +88,7 @@ class LocalConsole {
 
   int outFd_;
   bool utf8_;
+  std::string gathered_;
   int row_ = 1;
   int col_ = 1;
   bool pendingWrap_ = false;

@@ -108,6 +108,25 @@ KeyBytes FirstKey(std::string_view bytes, bool complete) {
 }
 
 std::string LocalKeyboard::NextKey() {
+  if (held_.empty()) return ParseKey();
+  std::string key = std::move(held_.front());
+  held_.erase(held_.begin());
+  return key;
+}
+
+bool LocalKeyboard::HoldKeysFinding(const std::string& key) {
+  bool found = false;
+  for (std::string next = ParseKey(); !next.empty(); next = ParseKey()) {
+    if (!found && next == key) {
+      found = true;
+    } else {
+      held_.push_back(std::move(next));
+    }
+  }
+  return found;
+}
+
+std::string LocalKeyboard::ParseKey() {
   for (;;) {
     if (pending_.empty()) ReadAvailable(0);
     if (pending_.empty()) return std::string();
@@ -144,6 +163,7 @@ void LocalKeyboard::DropTypedKeys() {
     at += length;
   }
   pending_ = kept;
+  std::erase_if(held_, [](const std::string& key) { return key.size() == 1 && key[0] != 27; });
 }
 
 }  // namespace gatepost

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gatepost {
 
@@ -44,15 +45,21 @@ class LocalKeyboard {
   // The descriptor to wait on, -1 when there is none.
   int PollFd() const { return inFd_; }
   // True when bytes already read are waiting to become keys.
-  bool HasPending() const { return !pending_.empty(); }
+  bool HasPending() const { return !pending_.empty() || !held_.empty(); }
+  // Takes in the keys typed so far and holds them for NextKey, all but the first one that is
+  // `key`; true when that one came (it is taken). For a look at the keys while the door is
+  // busy, so that one key can act at once and the others keep their turn.
+  bool HoldKeysFinding(const std::string& key);
   // Drops the ordinary keys typed so far; the sysop's extended keys stay to be taken.
   void DropTypedKeys();
 
  private:
   void ReadAvailable(int waitMs);
+  std::string ParseKey();
 
   int inFd_;
   std::string pending_;
+  std::vector<std::string> held_;
 };
 
 // The first key in bytes read from the terminal: the key (empty for bytes that make none, such

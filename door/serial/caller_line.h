@@ -27,6 +27,13 @@ class CallerLine {
   virtual bool HasModem() const = 0;
   // The descriptor a wait blocks on, -1 when none or when bytes are already buffered.
   virtual int PollFd() const = 0;
+  // The descriptors the caller's bytes come in on and the door's go out on, whatever is
+  // buffered; -1 when there is none or the line has gone. A wait watches them for a hang-up.
+  virtual int ReadFd() const { return -1; }
+  virtual int WriteFd() const { return -1; }
+  // True when the carrier can go without the descriptors showing it (a modem's carrier line):
+  // then a wait must look at it now and then.
+  virtual bool CarrierNeedsLooks() const { return false; }
   // A line the board handed over (standard input/output, a socket) is not the door's to
   // re-open: across a close and open in one run it stays as the door set it, and goes back
   // at the end of the run.

@@ -6,6 +6,8 @@
 
 #include <gatepost/text.h>
 
+#include "door/lowlevel/output_gathering.h"
+#include "door/lowlevel/wait.h"
 #include "door/platform.h"
 #include "door/serial/caller_line.h"
 #include "door/serial/comm_control.h"
@@ -57,6 +59,19 @@ bool carrierEnabled = false;
 bool carrierLatched = false;
 bool carrierDispatched = false;
 
+// The last wait's word on the carrier, good until the next write.
+bool carrierAnswered = false;
+// Bytes held while output is gathered.
+std::string gathered;
+
+// One look at the carrier per write at most, none when a wait has just answered it: a peer
+// that has gone may still take a write (TCP).
+void Send(CallerLine& open, std::string_view text) {
+  const bool present = carrierAnswered || open.CarrierPresent();
+  carrierAnswered = false;
+  if (!present || !open.Write(text)) LatchCarrierLost();
+}
+
 }  // namespace
 
 int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handshake) {
@@ -71,11 +86,13 @@ int OpenComm(int port, int irq, int dataBits, int parity, long speed, int handsh
   TranslateWhenAsked();
   lineOpen = 1;
   lineHeld = 1;
+  carrierAnswered = false;
   return 0;
 }
 
 void CloseComm() {
   if (lineOpen == 0) return;
+  FlushCommOutput();
   lineOpen = 0;
   // The caller's terminal stays raw across a re-open: back in the board's modes it would echo
   // the caller's keys and turn a Ctrl-C into the door's end.
@@ -86,6 +103,7 @@ void CloseComm() {
 
 void ReleaseComm() {
   if (line == nullptr) return;
+  FlushCommOutput();
   lineOpen = 0;
   line->Close();
   DropLine();
@@ -114,12 +132,29 @@ void WriteString(std::string_view text) {
   ActOnCarrierEvent();
   CallerLine* open = Open();
   if (open == nullptr || text.empty()) return;
-  // A peer that has gone may still take a write (TCP): look at the line first.
-  if (!open->CarrierPresent() || !open->Write(text)) LatchCarrierLost();
+  if (!GatheringOutput()) {
+    Send(*open, text);
+    return;
+  }
+  gathered.append(text);
+  if (gathered.size() >= kGatheredOutputLimit) FlushCommOutput();
+}
+
+void FlushCommOutput() {
+  if (gathered.empty()) return;
+  std::string out;
+  out.swap(gathered);
+  if (Open() != nullptr) Send(*Open(), out);
+  // A screen file's worth of bytes is not kept for the rest of the call.
+  if (out.capacity() <= kGatheredOutputLimit) {
+    out.clear();
+    out.swap(gathered);
+  }
 }
 
 int CarrierAbsent() {
   if (Open() == nullptr) return 0;
+  if (carrierAnswered) return 0;
   return Open()->CarrierPresent() ? 0 : 1;
 }
 
@@ -141,6 +176,22 @@ bool CommHasModem() {
 
 int CommPollFd() {
   return Open() != nullptr ? Open()->PollFd() : -1;
+}
+
+int CommReadFd() {
+  return Open() != nullptr ? Open()->ReadFd() : -1;
+}
+
+int CommWriteFd() {
+  return Open() != nullptr ? Open()->WriteFd() : -1;
+}
+
+bool CommCarrierNeedsLooks() {
+  return Open() != nullptr && Open()->CarrierNeedsLooks();
+}
+
+void NoteCarrierAnswered() {
+  carrierAnswered = true;
 }
 
 std::string CommOpenError() {
@@ -203,6 +254,9 @@ void ResetComm() {
   carrierEnabled = false;
   carrierLatched = false;
   carrierDispatched = false;
+  carrierAnswered = false;
+  gathered.clear();
+  SetCallEnding(false);
   ForgetTelnetGreeting();
 }
 

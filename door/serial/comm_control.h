@@ -21,6 +21,16 @@ bool CommHasModem();
 // The descriptor a wait may block on for incoming bytes, -1 when none (or when bytes are
 // already buffered and no wait is wanted).
 int CommPollFd();
+// The line's descriptors whatever is buffered, for a wait to see a hang-up on; -1 when none.
+int CommReadFd();
+int CommWriteFd();
+// Whether the carrier can go without the descriptors showing it (a modem's carrier line).
+bool CommCarrierNeedsLooks();
+// A wait that polled the line saw no hang-up: the next carrier test needs no look of its own.
+// The answer holds until the next write to the line.
+void NoteCarrierAnswered();
+// Sends the caller's bytes held while output is gathered.
+void FlushCommOutput();
 // Why the last OpenComm failed, for the sysop: names the line and the reason.
 std::string CommOpenError();
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "door/lowlevel/wait.h"
 #include "door/serial/hangup_signal.h"
 
 namespace gatepost {
@@ -29,11 +30,12 @@ bool HungUp(short revents) {
 
 }  // namespace
 
-FdLine::FdLine(int readFd, int writeFd)
+FdLine::FdLine(int readFd, int writeFd, bool nonBlocking)
     : readFd_(readFd),
       writeFd_(writeFd),
       readIsSocket_(IsSocket(readFd)),
-      writeIsSocket_(IsSocket(writeFd)) {}
+      writeIsSocket_(IsSocket(writeFd)),
+      nonBlocking_(nonBlocking) {}
 
 bool FdLine::TakeIn() {
   if (gone_ || buffer_.size() >= kBufferLimit) return false;
@@ -41,7 +43,7 @@ bool FdLine::TakeIn() {
     buffer_.clear();
     next_ = 0;
   }
-  if (!readIsSocket_) {
+  if (!readIsSocket_ && !nonBlocking_) {
     // The descriptor may be shared and blocking: read only what poll says is there.
     pollfd readable{readFd_, POLLIN, 0};
     if (poll(&readable, 1, 0) <= 0) return false;
@@ -92,28 +94,48 @@ bool FdLine::CarrierPresent() {
   return !gone_ && ModemCarrier();
 }
 
-void FdLine::WaitWritable() {
-  pollfd writable{writeFd_, POLLOUT, 0};
-  poll(&writable, 1, 1000);
+long FdLine::SendSome(const char* bytes, std::size_t count) {
+  for (;;) {
+    ssize_t sent = writeIsSocket_ ? send(writeFd_, bytes, count, MSG_DONTWAIT | MSG_NOSIGNAL)
+                                  : write(writeFd_, bytes, count);
+    if (sent > 0) return sent;
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    gone_ = true;
+    return -1;
+  }
 }
 
 bool FdLine::Write(std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    if (!CarrierPresent()) return false;
-    const char* from = bytes.data() + done;
-    std::size_t left = bytes.size() - done;
-    ssize_t count = writeIsSocket_ ? send(writeFd_, from, left, MSG_DONTWAIT | MSG_NOSIGNAL)
-                                   : write(writeFd_, from, left);
-    if (count > 0) {
-      done += static_cast<std::size_t>(count);
-    } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      WaitWritable();
-    } else if (count == 0 || errno != EINTR) {
+  if (gone_) return false;
+  if (outputDropped_) return true;
+  if (queued_.empty()) {
+    // The usual case: the line takes it all at once, and nothing is copied.
+    long sent = SendSome(bytes.data(), bytes.size());
+    if (sent < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+    if (bytes.empty()) return true;
+  }
+  queued_.append(bytes);
+  while (queuedSent_ < queued_.size()) {
+    long sent = SendSome(queued_.data() + queuedSent_, queued_.size() - queuedSent_);
+    if (sent < 0) return false;
+    if (sent > 0) {
+      queuedSent_ += static_cast<std::size_t>(sent);
+      continue;
+    }
+    RoomOutcome room = WaitForRoom(writeFd_, readFd_);
+    if (room == RoomOutcome::kLineGone) {
       gone_ = true;
       return false;
     }
+    if (room == RoomOutcome::kGiveUp) {
+      outputDropped_ = true;
+      break;
+    }
   }
+  std::string().swap(queued_);
+  queuedSent_ = 0;
   return true;
 }
 

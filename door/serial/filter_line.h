@@ -25,6 +25,9 @@ class FilterLine : public CallerLine {
   bool HasModem() const override { return inner_->HasModem(); }
   int PollFd() const override { return next_ < decoded_.size() ? -1 : inner_->PollFd(); }
   bool HandedOver() const override { return inner_->HandedOver(); }
+  int ReadFd() const override { return inner_->ReadFd(); }
+  int WriteFd() const override { return inner_->WriteFd(); }
+  bool CarrierNeedsLooks() const override { return inner_->CarrierNeedsLooks(); }
 
  protected:
   // Appends what the caller's byte stands for (nothing, or some bytes for the door) to `out`.

@@ -8,4 +8,9 @@ void NoteHangupSignal();
 bool HangupSignalled();
 void ClearHangupSignal();
 
+// A descriptor that turns readable when the signal is noted, so that a wait blocked in poll()
+// wakes for it; -1 until PrepareHangupSignal has made it.
+void PrepareHangupSignal();
+int HangupSignalFd();
+
 }  // namespace gatepost

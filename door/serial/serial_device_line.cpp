@@ -21,7 +21,7 @@ namespace {
 
 class SerialDeviceLine : public FdLine {
  public:
-  SerialDeviceLine(int fd, const termios& found) : FdLine(fd, fd), found_(found) {
+  SerialDeviceLine(int fd, const termios& found) : FdLine(fd, fd, true), found_(found) {
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd, TIOCMBIS, &lines);
     int status = 0;
@@ -45,6 +45,8 @@ class SerialDeviceLine : public FdLine {
   }
 
   bool HasModem() const override { return modem_; }
+  // The line's settings ignore the carrier line (CLOCAL), so its drop wakes no poll().
+  bool CarrierNeedsLooks() const override { return modem_; }
 
  protected:
   bool ModemCarrier() override {

@@ -1,5 +1,6 @@
-// Waits. Neither spins: they block in slices of at most a second. During a remote call a lost
-// carrier ends the call from inside them (the exit runs and they do not return).
+// Waits. Neither spins: each sleeps until its time is up, and only a hang-up of the caller's
+// line (which ends the call from inside them: the exit runs and they do not return) or an
+// attached source needs the door meanwhile.
 #pragma once
 
 namespace gatepost {

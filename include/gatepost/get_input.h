@@ -19,8 +19,4 @@ void SetKeyCode(const std::string& key);
 // sysop's ordinary keys (the sysop's hot keys stay to be served).
 void DropTypeAhead();
 
-// What a pass of the input loop waits for: a byte from the caller, a local key or the next
-// whole second of the clock, whichever comes first.
-void WaitForInputOrNextSecond();
-
 }  // namespace gatepost

@@ -21,4 +21,9 @@ void SysopHelpLine();
 // The four time fields alone: now, minutes in the door, used and remaining.
 void UpdateTimeFields();
 
+// The input loop redraws the status on seconds that are multiples of 30 (the clock fields) or
+// of 181 (all of it). What it shows changes only with the minute, or when such a redraw takes
+// a shown help legend away: the milliseconds until the next such moment.
+long MillisecondsUntilStatusChange();
+
 }  // namespace gatepost

@@ -1,9 +1,11 @@
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <gatepost/big_text.h>
 #include <gatepost/delay.h>
@@ -15,10 +17,12 @@
 #include <gatepost/runtime_error.h>
 
 #include "door/lowlevel/font8x8.h"
-#include "door/lowlevel/idle_watch.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/reported_dos_version.h"
+#include "door/lowlevel/wait_sources.h"
+#include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
+#include "tests/support/lent_line.h"
 #include "tests/support/screen.h"
 
 namespace gatepost::testing {
@@ -123,16 +127,63 @@ TEST_F(LowLevel, DelayWaitsWholeSecondsOnTheClock) {
   EXPECT_EQ(MillisecondsOfDay(clock.Now()) - before, 2000);
 }
 
-int watched = 0;
-void CountWatch() {
-  ++watched;
+// A clock that notes the time-out of every wait.
+class NotingClock : public FakeClock {
+ public:
+  int Poll(pollfd* fds, nfds_t count, int timeoutMs) override {
+    timeouts.push_back(timeoutMs);
+    return FakeClock::Poll(fds, count, timeoutMs);
+  }
+  std::vector<int> timeouts;
+};
+
+LocalTime handlerRanAt;
+void NoteHandlerTime() {
+  handlerRanAt = TheClock().Now();
 }
 
-TEST_F(LowLevel, DelayLooksAfterTheLineEverySecond) {
-  watched = 0;
-  SetIdleWatch(CountWatch);
+TEST_F(LowLevel, DelaySleepsInOneWaitAndNoticesTheCallerHangingUpAtOnce) {
+  NotingClock noting;
+  UseClock(&noting);
   Delay(3);
-  EXPECT_EQ(watched, 3);
+  EXPECT_EQ(noting.timeouts, std::vector<int>{3000});
+
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ResetComm();
+  ForgetLentLine();
+  SetLineChoice(LineChoice{LineChoice::Kind::Socket, ends[0], false});
+  ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0);
+  BindCarrierEvent(NoteHandlerTime);
+  EnableCarrierEvent(true);
+  close(ends[1]);
+  const LocalTime start = noting.Now();
+  handlerRanAt = LocalTime{};
+  Delay(5);
+  EXPECT_EQ(MillisecondsOfDay(handlerRanAt), MillisecondsOfDay(start));
+  EXPECT_EQ(MillisecondsOfDay(noting.Now()) - MillisecondsOfDay(start), 5000);
+  ResetComm();
+  SetLineChoice(LineChoice{});
+  close(ends[0]);
+  UseClock(&clock);
+}
+
+TEST_F(LowLevel, ARegisteredSourceIsServedWhileTheDoorWaits) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  int served = 0;
+  const int id = RegisterWaitSource(pipeEnds[0], POLLIN, [&](short) {
+    char byte;
+    if (read(pipeEnds[0], &byte, 1) == 1) ++served;
+  });
+  ASSERT_EQ(write(pipeEnds[1], "s", 1), 1);
+  const long before = MillisecondsOfDay(clock.Now());
+  Delay(2);
+  EXPECT_EQ(served, 1);
+  EXPECT_EQ(MillisecondsOfDay(clock.Now()) - before, 2000) << "the pause still lasts its time";
+  UnregisterWaitSource(id);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
 }
 
 TEST_F(LowLevel, DelayCrossesMidnight) {

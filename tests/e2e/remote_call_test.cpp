@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/pty_program.h"
+#include "tests/support/remote_board.h"
 #include "tests/support/screen.h"
 #include "tests/support/socket_caller.h"
-#include "tests/support/time_of_day.h"
 
 namespace gatepost::testing {
 namespace {
@@ -20,124 +19,6 @@ namespace {
 constexpr const char* kMenuPrompt = "The Choice is Yours";
 constexpr const char* kPressEnter = "Press <ENTER> to Continue";
 constexpr const char* kQuestionPrompt = "Take a Guess!";
-
-// A caller's DOOR.SYS as a board writes it, one value a line; the port, the date of the last
-// call, the minutes left and the time of this call are filled in.
-constexpr const char* kDoorSys = R"(PORT
-38400
-8
-1
-38400
-Y
-N
-Y
-Y
-Ann Caller
-Springfield, IL
-217-555-0101
-217-555-0102
-SECRET
-100
-42
-DATE
-1800
-LEFT
-GR
-24
-N
-1,2,3
-1
-12/31/99
-17
-Z
-3
-9
-0
-2048
-05/06/70
-C:\BBS\MAIN
-C:\BBS\GEN
-Sam Sysop
-Sammy
-00:00
-Y
-Y
-Y
-7
-0
-01/10/94
-TIME
-12:00
-0
-0
-100
-200
-Nice caller
-0
-0
-)";
-
-std::string DoorSys(const std::string& port, const std::string& lastCalled, int minutesLeft,
-                    const std::string& timeOfCall) {
-  const std::pair<std::string, std::string> fills[] = {{"PORT", port},
-                                                       {"DATE", lastCalled},
-                                                       {"LEFT", std::to_string(minutesLeft)},
-                                                       {"TIME", timeOfCall}};
-  std::string text;
-  std::string line;
-  for (const char* at = kDoorSys; *at != '\0'; ++at) {
-    if (*at != '\n') {
-      line += *at;
-      continue;
-    }
-    for (const auto& [name, value] : fills) {
-      if (line == name) line = value;
-    }
-    text += line + "\r\n";
-    line.clear();
-  }
-  return text;
-}
-
-// A board's folder: the screen files, LAGOON.CFG and a DOOR.SYS for a caller with 30 minutes.
-class RemoteCall : public ::testing::Test {
- protected:
-  void SetUp() override {
-    startMinute_ = MinuteOfDayNow();
-    timeOfCall_ = HoursMinutes(startMinute_);
-    GiveDoorSys("COM1:");
-    folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\nLagoon Board\nSam\nSysop\n");
-  }
-
-  void GiveDoorSys(const std::string& port) {
-    port_ = port;
-    folder.Write("DOOR.SYS", DoorSys(port_, "01/15/94", 30, timeOfCall_));
-  }
-
-  // The file the board gets back: the date in the door's form and the minutes left after the
-  // call (a minute boundary passed during the call costs one); nothing went wrong.
-  void ExpectDoorSysWrittenBack() {
-    ExpectDoorSysOfTheCall();
-    EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
-  }
-
-  void ExpectDoorSysOfTheCall() {
-    const std::string written = folder.Read("DOOR.SYS");
-    const int used = MinuteOfDayNow() - startMinute_;
-    bool matched = false;
-    for (int spent = 0; spent <= used && !matched; ++spent) {
-      matched = written == DoorSys(port_, "01-15-94", 30 - spent, timeOfCall_);
-    }
-    EXPECT_TRUE(matched) << written;
-  }
-
-  TempFolder folder{true};
-
- private:
-  int startMinute_ = 0;
-  std::string timeOfCall_;
-  std::string port_;
-};
 
 // The caller's terminal answers the door's cursor-position request.
 bool AnswerPositionRequest(PtyProgram& program) {
@@ -186,6 +67,22 @@ TEST_F(RemoteCall, CallerHangingUpMidQuestionEndsTheCallWithTheDropFileWrittenBa
   ASSERT_TRUE(caller.WaitFor(kQuestionPrompt, 15000)) << caller.screen().Dump();
   caller.HangUp();
   EXPECT_EQ(caller.WaitExit(10000), 0);
+  ExpectDoorSysWrittenBack();
+}
+
+TEST_F(RemoteCall, EscapeSequencesFromTheCallersTerminalNeitherSelectNorAnswer) {
+  PtyProgram caller = StdioCall(folder);
+  ASSERT_TRUE(AnswerPositionRequest(caller)) << caller.screen().Dump();
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt, 15000)) << caller.screen().Dump();
+  // A late cursor report, a C1 CSI colour, an arrow key, a window-title report.
+  caller.Type(
+      "\x1b[2;1R\x9b"
+      "31m\x1b[A\x1b]l title\x1b\\");
+  caller.Pump(3000);
+  EXPECT_EQ(caller.output().find("Invalid selection"), std::string::npos) << caller.screen().Dump();
+  EXPECT_EQ(caller.output().find(kQuestionPrompt), std::string::npos) << caller.screen().Dump();
+  caller.Type("Q");
+  EXPECT_EQ(caller.WaitExit(20000), 0) << caller.screen().Dump();
   ExpectDoorSysWrittenBack();
 }
 

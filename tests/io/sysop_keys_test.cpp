@@ -301,10 +301,10 @@ TEST_F(SysopKeysTest, DumpKeyEndsTheCallWithTheThankYouLines) {
 }
 
 // Through the input routine: the caller's bytes never reach the table.
-TEST_F(SysopKeysTest, CallerEscapeSequencesAreTypedTextNotSysopKeys) {
+TEST_F(SysopKeysTest, CallerEscapeSequencesAreNeitherTypedTextNorSysopKeys) {
   TypeRemote("\x1b[A\x1b[21~\r");
   GetInput(0, 0, 10, 0);
-  EXPECT_EQ(Door.InputText, "[A[21~");
+  EXPECT_EQ(Door.InputText, "");
   EXPECT_EQ(Door.TimeAdjust, 0);
   EXPECT_EQ(Door.ChatActive, 0);
 }

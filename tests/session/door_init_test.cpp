@@ -665,7 +665,8 @@ TEST_F(DetectAnsiTest, AnAnswerTurnsAnsiOn) {
   EXPECT_EQ(terminal->sent, " \x1b[6n");
   EXPECT_EQ(Door.AnsiMode, -1);
   EXPECT_TRUE(terminal->incoming.empty());
-  EXPECT_EQ(clock.Now().Second, 2);
+  // The answer came at once: so did the end of the wait.
+  EXPECT_EQ(clock.Now().Second, 0);
 }
 
 TEST_F(DetectAnsiTest, SilenceLeavesTheDropFilesValue) {

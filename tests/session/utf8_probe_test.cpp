@@ -104,7 +104,7 @@ TEST_P(Utf8ProbeTest, TheCallersTerminalDrawsTheMenuFrameAsBoxCharacters) {
   EXPECT_EQ(probed, GetParam().probed);
   if (probed) {
     EXPECT_EQ(terminal_.received.substr(terminal_.received.size() - 4), "\r\x1b[K");
-    EXPECT_EQ(terminal_.Now().Second, 2) << "the probe ends when the answer is in";
+    EXPECT_EQ(terminal_.Now().Second, 0) << "both probes end when their answers are in";
   }
   EXPECT_EQ(terminal_.screen.Row(1), "") << "the probe leaves nothing on the screen";
 

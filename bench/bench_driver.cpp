@@ -1,0 +1,434 @@
+// Plays a board and a caller for the benchmark scripts: starts a door with its console on one
+// pseudo-terminal and its caller on another (handed over as SOCKET:5), the way a board on
+// Linux runs a door, and measures. It prints figures; it passes or fails nothing.
+//
+//   bench_driver startup FOLDER -- DOOR...        ms to the first byte and to the menu
+//   bench_driver idle SECONDS FOLDER -- DOOR...   CPU and wake-ups at the menu
+//   bench_driver echo KEYS FOLDER -- DOOR...      keystroke-to-echo latency in the sysop's chat
+//   bench_driver baseline KEYS -- PROGRAM...      the same for a program that only echoes
+//   bench_driver call FOLDER -- DOOR...           a title, menu, help and quit call
+//   bench_driver show FOLDER -- DOOR...           ms from the first byte of a file to its end
+//   bench_driver doors COUNT SECONDS FOLDER -- DOOR...   many idle doors: PSS, RSS, CPU
+//
+// DOOR... is the door's program (and any wrapper before it, strace for one); the driver adds
+// the configuration file LAGOON.CFG and SOCKET:5.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the menu's prompt is drawn: row 20, column 8.
+constexpr const char* kMenuPrompt = "\x1b[20;8f";
+constexpr const char* kProbe = "\x1b[6n";
+constexpr const char* kF10 = "\x1b[21~";
+
+double MsSince(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+double EpochSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void Fail(const std::string& why) {
+  std::fprintf(stderr, "bench_driver: %s\n", why.c_str());
+  std::exit(1);
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+      return;
+    }
+  }
+}
+
+int OpenPty(int& slave) {
+  int master = -1;
+  winsize size{25, 80, 0, 0};
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) Fail("openpty failed");
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  return master;
+}
+
+// A program on a pseudo-terminal: the door with its console and its caller line, or a
+// program with only the caller's terminal.
+struct Program {
+  pid_t pid = -1;
+  int console = -1;  // master side of the console, -1 when none
+  int caller = -1;   // master side of the caller's terminal
+  std::string consoleOut;
+  std::string callerOut;
+  bool probeAnswered = false;
+  Clock::time_point started;
+  double firstCallerByteMs = -1;
+
+  // Reads what is there for up to ms; answers the position request once.
+  void Pump(int ms) {
+    pollfd fds[2] = {{caller, POLLIN, 0}, {console, POLLIN, 0}};
+    nfds_t count = console >= 0 ? 2 : 1;
+    if (poll(fds, count, ms) <= 0) return;
+    char bytes[65536];
+    if (fds[0].revents & POLLIN) {
+      ssize_t n = read(caller, bytes, sizeof bytes);
+      if (n > 0) {
+        if (firstCallerByteMs < 0) firstCallerByteMs = MsSince(started);
+        callerOut.append(bytes, static_cast<std::size_t>(n));
+      }
+    }
+    if (count == 2 && (fds[1].revents & POLLIN)) {
+      ssize_t n = read(console, bytes, sizeof bytes);
+      if (n > 0) consoleOut.append(bytes, static_cast<std::size_t>(n));
+    }
+    if (!probeAnswered && callerOut.find(kProbe) != std::string::npos) {
+      probeAnswered = true;
+      WriteAll(caller, "\x1b[1;1R");
+    }
+  }
+
+  bool WaitForCaller(const std::string& text, std::size_t from, int timeoutMs) {
+    auto start = Clock::now();
+    while (callerOut.find(text, from) == std::string::npos) {
+      if (MsSince(start) > timeoutMs) return false;
+      Pump(50);
+    }
+    return true;
+  }
+
+  void Drain(int ms) {
+    auto start = Clock::now();
+    while (MsSince(start) < ms)
+      Pump(static_cast<int>(std::max(1.0, ms - MsSince(start))));
+  }
+
+  void Stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+          pid = -1;
+          break;
+        }
+        Drain(20);
+      }
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+    if (console >= 0) close(console);
+    if (caller >= 0) close(caller);
+    pid = -1;
+    console = caller = -1;
+  }
+
+  // Waits for the program's end (reading its output meanwhile); false on time-out.
+  bool WaitExit(int timeoutMs) {
+    auto start = Clock::now();
+    while (MsSince(start) < timeoutMs) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        pid = -1;
+        return true;
+      }
+      Pump(20);
+    }
+    return false;
+  }
+};
+
+void Exec(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command)
+    argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// The door: console on its controlling terminal, caller on descriptor 5.
+std::unique_ptr<Program> StartDoor(const std::string& folder, std::vector<std::string> command) {
+  auto program = std::make_unique<Program>();
+  int consoleSlave = -1;
+  int callerSlave = -1;
+  program->console = OpenPty(consoleSlave);
+  program->caller = OpenPty(callerSlave);
+  command.push_back("LAGOON.CFG");
+  command.push_back("SOCKET:5");
+  program->started = Clock::now();
+  program->pid = fork();
+  if (program->pid == 0) {
+    setsid();
+    ioctl(consoleSlave, TIOCSCTTY, 0);
+    dup2(consoleSlave, 0);
+    dup2(consoleSlave, 1);
+    dup2(consoleSlave, 2);
+    dup2(callerSlave, 5);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    Exec(command);
+  }
+  close(consoleSlave);
+  close(callerSlave);
+  return program;
+}
+
+// A program with only the caller's terminal as its standard input and output.
+std::unique_ptr<Program> StartOnTerminal(const std::vector<std::string>& command) {
+  auto program = std::make_unique<Program>();
+  int slave = -1;
+  program->caller = OpenPty(slave);
+  program->started = Clock::now();
+  program->pid = fork();
+  if (program->pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    Exec(command);
+  }
+  close(slave);
+  return program;
+}
+
+// Milliseconds from the start to the menu.
+double ReachMenu(Program& door) {
+  if (!door.WaitForCaller(kMenuPrompt, 0, 30000)) {
+    Fail("the menu never came; the caller saw: " +
+         door.callerOut.substr(door.callerOut.size() > 400 ? door.callerOut.size() - 400 : 0));
+  }
+  const double ms = MsSince(door.started);
+  door.Drain(300);
+  return ms;
+}
+
+struct CpuSample {
+  long long cpuNs = 0;
+  long long timeslices = 0;
+};
+
+CpuSample ReadCpu(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  CpuSample sample;
+  long long waited = 0;
+  in >> sample.cpuNs >> waited >> sample.timeslices;
+  return sample;
+}
+
+long ReadKb(pid_t pid, const std::string& file, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
+  }
+  return -1;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+// Types keys one at a time and waits for each to come back.
+void MeasureEcho(Program& program, int keys) {
+  std::vector<double> latencies;
+  const double from = EpochSeconds();
+  for (int i = 0; i < keys; ++i) {
+    const char key = static_cast<char>('a' + i % 26);
+    const std::size_t seen = program.callerOut.size();
+    const auto sent = Clock::now();
+    WriteAll(program.caller, std::string(1, key));
+    while (program.callerOut.find(key, seen) == std::string::npos) {
+      if (MsSince(sent) > 5000) Fail("no echo");
+      program.Pump(100);
+    }
+    latencies.push_back(MsSince(sent) * 1000.0);
+    // Word wrap at the end of the line ends a chat line: keep lines short.
+    if (i % 40 == 39) {
+      WriteAll(program.caller, "\r");
+      program.Drain(50);
+    } else {
+      program.Drain(2);
+    }
+  }
+  const double to = EpochSeconds();
+  std::printf("keys %d min_us %.0f median_us %.0f p99_us %.0f from %.6f to %.6f\n", keys,
+              Percentile(latencies, 0), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+              from, to);
+}
+
+std::vector<std::string> CommandAfterDashes(int argc, char** argv, int from) {
+  std::vector<std::string> command;
+  bool after = false;
+  for (int i = from; i < argc; ++i) {
+    if (after) command.push_back(argv[i]);
+    if (std::strcmp(argv[i], "--") == 0) after = true;
+  }
+  if (command.empty()) Fail("no program after --");
+  return command;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
+  if (argc < 3) Fail("usage: see the top of bench/bench_driver.cpp");
+  const std::string what = argv[1];
+
+  if (what == "startup") {
+    auto door = StartDoor(argv[2], CommandAfterDashes(argc, argv, 3));
+    const double menuMs = ReachMenu(*door);
+    std::printf("first_byte_ms %.1f menu_ms %.1f\n", door->firstCallerByteMs, menuMs);
+    door->Stop();
+  } else if (what == "idle") {
+    const int seconds = std::atoi(argv[2]);
+    auto door = StartDoor(argv[3], CommandAfterDashes(argc, argv, 4));
+    ReachMenu(*door);
+    door->Drain(1000);
+    const CpuSample before = ReadCpu(door->pid);
+    door->Drain(seconds * 1000);
+    const CpuSample after = ReadCpu(door->pid);
+    std::printf("seconds %d cpu_us %.1f wakeups %lld\n", seconds,
+                static_cast<double>(after.cpuNs - before.cpuNs) / 1000.0,
+                after.timeslices - before.timeslices);
+    door->Stop();
+  } else if (what == "echo") {
+    const int keys = std::atoi(argv[2]);
+    auto door = StartDoor(argv[3], CommandAfterDashes(argc, argv, 4));
+    ReachMenu(*door);
+    const std::size_t seen = door->callerOut.size();
+    WriteAll(door->console, kF10);
+    if (!door->WaitForCaller("CHAT active", seen, 10000)) Fail("the chat never began");
+    door->Drain(500);
+    MeasureEcho(*door, keys);
+    door->Stop();
+  } else if (what == "baseline") {
+    const int keys = std::atoi(argv[2]);
+    auto program = StartOnTerminal(CommandAfterDashes(argc, argv, 3));
+    program->Drain(300);
+    MeasureEcho(*program, keys);
+    program->Stop();
+  } else if (what == "call") {
+    auto door = StartDoor(argv[2], CommandAfterDashes(argc, argv, 3));
+    ReachMenu(*door);
+    std::size_t seen = door->callerOut.size();
+    WriteAll(door->caller, "h");
+    if (!door->WaitForCaller("ENTER", seen, 10000)) Fail("no help screen");
+    door->Drain(200);
+    seen = door->callerOut.size();
+    WriteAll(door->caller, "\r");
+    if (!door->WaitForCaller(kMenuPrompt, seen, 10000)) Fail("no menu after the help");
+    door->Drain(200);
+    WriteAll(door->caller, "q");
+    if (!door->WaitExit(20000)) Fail("the door did not end");
+    std::printf("keys 4\n");  // the position report, h, Enter, q
+  } else if (what == "show") {
+    auto door = StartDoor(argv[2], CommandAfterDashes(argc, argv, 3));
+    // The file starts after the probe; pages wait for Enter, which the caller gives at once.
+    if (!door->WaitForCaller(kProbe, 0, 10000)) Fail("no probe");
+    const std::size_t afterProbe = door->callerOut.size();
+    Clock::time_point first{};
+    Clock::time_point last{};
+    std::size_t prompts = 0;
+    std::size_t had = afterProbe;
+    auto ended = Clock::time_point::max();
+    // To the door's end, and on until its last bytes have been read.
+    while (door->pid > 0 || MsSince(ended) < 300) {
+      if (door->pid > 0 && waitpid(door->pid, nullptr, WNOHANG) == door->pid) {
+        door->pid = -1;
+        ended = Clock::now();
+      }
+      door->Pump(20);
+      if (door->callerOut.size() > had) {
+        if (had == afterProbe) first = Clock::now();
+        last = Clock::now();
+        had = door->callerOut.size();
+      }
+      std::size_t at = 0;
+      std::size_t count = 0;
+      while ((at = door->callerOut.find("Continue", at)) != std::string::npos) {
+        ++count;
+        at += 8;
+      }
+      for (; prompts < count; ++prompts)
+        WriteAll(door->caller, "\r");
+    }
+    const double ms = std::chrono::duration<double, std::milli>(last - first).count();
+    const double mb = static_cast<double>(had - afterProbe) / 1e6;
+    std::printf("bytes %zu ms %.1f mb_per_s %.2f pages %zu\n", had - afterProbe, ms,
+                mb / (ms / 1000.0), prompts);
+    door->Stop();
+  } else if (what == "doors") {
+    const int count = std::atoi(argv[2]);
+    const int seconds = std::atoi(argv[3]);
+    const std::string folder = argv[4];
+    const std::vector<std::string> command = CommandAfterDashes(argc, argv, 5);
+    std::vector<std::unique_ptr<Program>> doors;
+    for (int i = 0; i < count; ++i)
+      doors.push_back(StartDoor(folder, command));
+    // All of them on their way at once; then each must have shown its menu.
+    auto start = Clock::now();
+    for (bool all = false; !all;) {
+      if (MsSince(start) > 180000) Fail("not every door reached its menu");
+      all = true;
+      for (auto& door : doors) {
+        door->Pump(0);
+        all = all && door->callerOut.find(kMenuPrompt) != std::string::npos;
+      }
+      usleep(10000);
+    }
+    for (auto& door : doors)
+      door->Drain(5);
+    long pss = 0;
+    long rss = 0;
+    long long cpuBefore = 0;
+    for (auto& door : doors) {
+      pss += ReadKb(door->pid, "smaps_rollup", "Pss:");
+      rss += ReadKb(door->pid, "smaps_rollup", "Rss:");
+      cpuBefore += ReadCpu(door->pid).cpuNs;
+    }
+    start = Clock::now();
+    while (MsSince(start) < seconds * 1000.0) {
+      for (auto& door : doors)
+        door->Pump(0);
+      usleep(100000);
+    }
+    long long cpuAfter = 0;
+    for (auto& door : doors)
+      cpuAfter += ReadCpu(door->pid).cpuNs;
+    std::printf("doors %d pss_kb %ld rss_kb %ld cpu_us_per_s %.1f\n", count, pss, rss,
+                static_cast<double>(cpuAfter - cpuBefore) / 1000.0 / seconds);
+    for (auto& door : doors)
+      door->Stop();
+  } else {
+    Fail("unknown measurement " + what);
+  }
+  return 0;
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Wake-ups and CPU of a door waiting at the menu with nobody typing, over 30 s (or $1).
+# A wake-up is a time the kernel put the door on a CPU (/proc/PID/schedstat).
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+seconds=${1:-30}
+bench_build
+folder=$(bench_folder)
+trap 'rm -rf "$folder"' EXIT
+read -r _ _ _ cpu _ wakeups < <("$driver" idle "$seconds" "$folder" -- "$lagoon")
+figure "wake-ups at the menu in $seconds s" "$wakeups" "0 (a minute tick aside)"
+figure "CPU of an idle door" "$(awk -v c="$cpu" -v s="$seconds" 'BEGIN{printf "%.1f us/s", c/s}')"

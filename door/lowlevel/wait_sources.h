@@ -1,0 +1,25 @@
+// Descriptors that parts of the door want looked after while it waits (the sysop socket and
+// the terminals attached to it). Every wait of the door polls them along with its own and runs
+// the callback of each one that is ready. A source that is never ready costs nothing: it sits
+// in the poll set and never wakes the door.
+#pragma once
+
+#include <poll.h>
+
+#include <functional>
+
+namespace gatepost {
+
+using WaitCallback = std::function<void(short revents)>;
+
+// Watches fd for the poll events; returns the id that unregisters it.
+int RegisterWaitSource(int fd, short events, WaitCallback onReady);
+// Safe from inside a callback, its own included.
+void UnregisterWaitSource(int id);
+
+// poll(2) through the clock over the given descriptors and every registered source; the
+// callbacks of the sources that are ready run before it returns. Returns how many of the given
+// descriptors are ready (0 on time-out or when only sources were).
+int PollWithWaitSources(pollfd* fds, nfds_t count, int timeoutMs);
+
+}  // namespace gatepost
