@@ -179,6 +179,8 @@ std::unique_ptr<Program> StartDoor(const std::string& folder, std::vector<std::s
   program->caller = OpenPty(callerSlave);
   command.push_back("LAGOON.CFG");
   command.push_back("SOCKET:5");
+  // More words for the door's command tail (UTF8, say).
+  if (const char* tail = std::getenv("BENCH_TAIL")) command.push_back(tail);
   program->started = Clock::now();
   program->pid = fork();
   if (program->pid == 0) {

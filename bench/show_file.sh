@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ShowFile's throughput to a caller who reads at once: a 1 MB ANSI file sent as one block, and
-# a text of 2,202 lines paged 21 lines at a time (the caller answers each prompt at once).
+# a text of 2,202 lines paged 21 lines at a time (the caller answers each prompt at once); each
+# again to a caller whose terminal speaks UTF-8.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 bench_build
@@ -25,8 +26,9 @@ read -r _ bytes _ ms _ rate _ < <(show BLOCK.ANS)
 figure "1 MB file as one block" "$rate MB/s ($bytes bytes in $ms ms)"
 read -r _ bytes _ ms _ rate _ pages < <(show PAGED.TXT)
 figure "paged file, $pages prompts answered" "$rate MB/s ($bytes bytes in $ms ms)"
-if ls "$top"/door/serial/*utf8* >/dev/null 2>&1; then
-  figure "the same with UTF-8 translation" "(not measured yet: add the line word here)"
-else
-  figure "the same with UTF-8 translation" "n/a: no UTF-8 translation in this tree yet"
-fi
+# The same to a caller whose terminal speaks UTF-8.
+export BENCH_TAIL=UTF8
+read -r _ bytes _ ms _ rate _ < <(show BLOCK.ANS)
+figure "1 MB file as one block, UTF-8 caller" "$rate MB/s ($bytes bytes in $ms ms)"
+read -r _ bytes _ ms _ rate _ pages < <(show PAGED.TXT)
+figure "paged file, UTF-8 caller" "$rate MB/s ($bytes bytes in $ms ms)"
