@@ -1,6 +1,5 @@
 // Telnet on a caller line: the client's protocol bytes never reach the door, the door's bytes
 // reach the client escaped, and the door asks once for character mode and answers nothing.
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,9 +10,8 @@
 #include <gatepost/comm.h>
 
 #include "door/serial/comm_control.h"
-#include "door/serial/hangup_signal.h"
 #include "door/serial/telnet_filter.h"
-#include "tests/support/read_until_quiet.h"
+#include "tests/support/telnet_socket_line.h"
 
 namespace gatepost {
 namespace {
@@ -26,42 +24,7 @@ std::string Bytes(const char (&literal)[N]) {
 
 const std::string kGreeting = Bytes("\xff\xfb\x01\xff\xfb\x03");
 
-class TelnetLineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetComm();
-    ClearHangupSignal();
-    int ends[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    door_ = ends[0];
-    client_ = ends[1];
-    SetLineChoice(LineChoice{LineChoice::Kind::Socket, door_, true});
-    ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
-  }
-  void TearDown() override {
-    ResetComm();
-    SetLineChoice(LineChoice{});
-    close(door_);
-    close(client_);
-  }
-
-  void ClientSends(const std::string& bytes) {
-    ASSERT_EQ(write(client_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // What the door has for itself once the bytes sent so far have arrived.
-  std::string DoorTakes() {
-    pollfd readable{door_, POLLIN, 0};
-    poll(&readable, 1, 0);
-    std::string got;
-    while (CharsWaiting() == 1)
-      got += static_cast<char>(ReadChar());
-    return got;
-  }
-  std::string ClientReceives() { return testing::ReadUntilQuiet(client_, 100); }
-
-  int door_ = -1;
-  int client_ = -1;
-};
+using TelnetLineTest = testing::TelnetSocketLine;
 
 struct Received {
   std::string fromClient;

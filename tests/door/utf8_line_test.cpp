@@ -1,10 +1,8 @@
 // A caller whose terminal speaks UTF-8: the door's PC characters reach it as their UTF-8
 // glyphs, controls untouched, and what it types arrives as PC characters however the bytes
 // are split, over telnet too, and after the line is opened again.
-#include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +13,9 @@
 
 #include "door/lowlevel/cp437.h"
 #include "door/serial/comm_control.h"
-#include "door/serial/hangup_signal.h"
 #include "door/serial/utf8_filter.h"
 #include "tests/support/read_until_quiet.h"
+#include "tests/support/telnet_socket_line.h"
 
 namespace gatepost {
 namespace {
@@ -89,47 +87,20 @@ TEST(Utf8Decoder, WholeCharactersBecomePcCharactersAndTheRestAQuestionMark) {
 }
 
 // The caller's end of a telnet connection the door speaks UTF-8 on.
-class Utf8LineTest : public ::testing::Test {
+class Utf8LineTest : public testing::TelnetSocketLine {
  protected:
   void SetUp() override {
-    ResetComm();
-    ClearHangupSignal();
-    int ends[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    door_ = ends[0];
-    client_ = ends[1];
-    SetLineChoice(LineChoice{LineChoice::Kind::Socket, door_, true});
-    ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
-    testing::ReadUntilQuiet(client_, 50);  // the telnet greeting
+    TelnetSocketLine::SetUp();
+    ClientReceives(50);  // the telnet greeting
     UseUtf8ForCaller();
   }
-  void TearDown() override {
-    ResetComm();
-    SetLineChoice(LineChoice{});
-    close(door_);
-    close(client_);
-  }
-
-  void ClientSends(const std::string& bytes) {
-    ASSERT_EQ(write(client_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  std::string DoorTakes() {
-    pollfd readable{door_, POLLIN, 0};
-    poll(&readable, 1, 100);
-    std::string got;
-    while (CharsWaiting() == 1)
-      got += static_cast<char>(ReadChar());
-    return got;
-  }
-
-  int door_ = -1;
-  int client_ = -1;
+  std::string DoorTakes() { return TelnetSocketLine::DoorTakes(100); }
 };
 
 TEST_F(Utf8LineTest, GlyphsGoOutBeforeTheTelnetEscape) {
   EXPECT_TRUE(CallerUsesUtf8());
   WriteString(Bytes("\xc9\xcd\xbb\xff\r\n"));
-  EXPECT_EQ(testing::ReadUntilQuiet(client_, 100), "╔═╗\u00a0\r\n");
+  EXPECT_EQ(ClientReceives(), "╔═╗\u00a0\r\n");
 }
 
 TEST_F(Utf8LineTest, ACharacterSplitAcrossReadsIsJoined) {
