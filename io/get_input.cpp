@@ -114,10 +114,14 @@ const char* ArrowWord(int code) {
   }
 }
 
-void RefreshStatusClock(std::int32_t now) {
-  if (now % 30 == 0) {
+// The clock fields on every pass of a second that is a multiple of 30, the full bar on one of
+// 181. The loop sleeps until the next thing due, and a pass can be kept past such a second (a
+// re-open of the line pauses two seconds): the first pass after one it missed redraws then, or
+// the time fields, and with them the time limit, would stand still until the next.
+void RefreshStatusClock(std::int32_t now, std::int32_t lastPass) {
+  if (now % 30 == 0 || now / 30 != lastPass / 30) {
     StatusLine(kStatusClock);
-  } else if (now % 181 == 0) {
+  } else if (now % 181 == 0 || now / 181 != lastPass / 181) {
     StatusLine(kStatusFull);
   }
 }
@@ -152,10 +156,12 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
   const std::int32_t start = Door.LastKeyTime;
   const long limit = std::labs(timeout);
 
+  std::int32_t lastPass = start;
   for (;;) {
     const WaitResult ready = WaitForNextPass(start, timeout, limit);
     const std::int32_t now = SecondsNow();
-    RefreshStatusClock(now);
+    RefreshStatusClock(now, lastPass);
+    lastPass = now;
 
     if (Door.LocalMode == 0 && CarrierAbsent() == 1) RunCarrierLost();
 

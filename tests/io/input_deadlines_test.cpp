@@ -89,5 +89,26 @@ TEST_F(InputDeadlinesTest, SleepsToTheMinuteTheCallersTimeRunsOut) {
   EXPECT_EQ(Door.MinutesRemaining, 1);
 }
 
+// A door whose passes come late (a loaded machine, a re-open's pause): no pass falls on the
+// thirtieth second, and still each minute's time fields, and the time limit, are taken.
+TEST_F(InputDeadlinesTest, APassThatComesLateStillTakesTheMinuteThatWentBy) {
+  class LateClock : public FakeClock {
+   public:
+    using FakeClock::FakeClock;
+    int Poll(pollfd* fds, nfds_t count, int timeoutMs) override {
+      const int ready = FakeClock::Poll(fds, count, timeoutMs);
+      Advance(1500);
+      return ready;
+    }
+  } late{LocalTime{1994, 1, 15, 14, 5, 20, 250}};
+  UseClock(&late);
+  Door.MinutesLeft = 3;
+  UpdateTimeFields();
+  ASSERT_TRUE(EndsTheCall());
+  EXPECT_NE(console.find("Sorry, but your time has expired!"), std::string::npos);
+  EXPECT_EQ(Door.MinutesRemaining, 1);
+  EXPECT_EQ(late.Now().Minute, 7) << "ended on the first pass after 14:07";
+}
+
 }  // namespace
 }  // namespace gatepost::testing
