@@ -47,9 +47,8 @@ std::string EncodeSeatMessage(SeatMessage type, std::string_view payload) {
   return message;
 }
 
-std::string SeatHello(char wants) {
-  const char payload[2] = {static_cast<char>(kSeatProtocolVersion), wants};
-  return EncodeSeatMessage(SeatMessage::kHello, std::string_view(payload, 2));
+std::string SeatHelloPayload(char wants) {
+  return std::string{static_cast<char>(kSeatProtocolVersion), wants};
 }
 
 SeatReader::Result SeatReader::Next(SeatFrame& frame) {

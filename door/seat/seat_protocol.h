@@ -27,7 +27,8 @@ inline constexpr char kHelloList = 'L';
 inline constexpr char kHelloAttach = 'A';
 
 std::string EncodeSeatMessage(SeatMessage type, std::string_view payload);
-std::string SeatHello(char wants);
+// A hello's payload.
+std::string SeatHelloPayload(char wants);
 
 struct SeatFrame {
   SeatMessage type = SeatMessage::kHello;
