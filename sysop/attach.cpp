@@ -95,9 +95,7 @@ int AttachToNode(const std::string& folder, int node) {
     return 1;
   }
   if (columns < 80 || rows < 25) {
-    std::fprintf(stderr,
-                 "gatepost-sysop: the door's screen needs a terminal of at least 80x25; this "
-                 "one is %dx%d\n",
+    std::fprintf(stderr, "gatepost-sysop: needs a terminal of at least 80x25; this one is %dx%d\n",
                  columns, rows);
     return 1;
   }
