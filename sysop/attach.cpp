@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,34 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
+// The sysop's shell runs on the terminal the door lent: this terminal is its screen and
+// keyboard until the shell ends (the door then sends its screen again).
+void RunLentShell(int terminal) {
+  if (terminal < 0) return;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) ::ioctl(terminal, TIOCSWINSZ, &size);
+  WriteAll(STDOUT_FILENO, "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[H\x1b[2J");
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal, POLLIN, 0}};
+  char bytes[4096];
+  while (!SignalCame()) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (fds[1].revents != 0) {
+      const ssize_t got = ::read(terminal, bytes, sizeof bytes);
+      if (got <= 0) break;  // the shell has ended
+      WriteAll(STDOUT_FILENO, std::string_view(bytes, static_cast<std::size_t>(got)));
+    }
+    if (fds[0].revents != 0) {
+      const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+      if (got <= 0) break;
+      WriteAll(terminal, std::string_view(bytes, static_cast<std::size_t>(got)));
+    }
+  }
+  ::close(terminal);
+}
+
 // The door's drawing until the sysop detaches or the door goes; `said` holds a refusal.
 Ending Show(DoorConnection& door, bool utf8, std::string& said) {
   AttachedTerminal terminal;
@@ -62,6 +91,8 @@ Ending Show(DoorConnection& door, bool utf8, std::string& said) {
       } else if (frame.type == SeatMessage::kRefused) {
         said = frame.payload;
         return Ending::kRefused;
+      } else if (frame.type == SeatMessage::kShell) {
+        RunLentShell(door.TakePassedFd());
       }
     }
     if (!open || door.Broken()) return Ending::kCallEnded;

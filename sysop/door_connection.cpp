@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "door/seat/run_folder.h"
 
@@ -19,6 +20,13 @@ DoorConnection::DoorConnection(const std::string& path, char wants) : fd_(Connec
 
 DoorConnection::~DoorConnection() {
   if (fd_ >= 0) ::close(fd_);
+  if (passedFd_ >= 0) ::close(passedFd_);
+}
+
+int DoorConnection::TakePassedFd() {
+  const int fd = passedFd_;
+  passedFd_ = -1;
+  return fd;
 }
 
 bool DoorConnection::Send(SeatMessage type, std::string_view payload) {
@@ -36,7 +44,20 @@ bool DoorConnection::Send(SeatMessage type, std::string_view payload) {
 bool DoorConnection::ReadNow() {
   char buffer[16384];
   for (;;) {
-    const ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    iovec data{buffer, sizeof buffer};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr header{};
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    const ssize_t got = ::recvmsg(fd_, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    for (cmsghdr* passed = CMSG_FIRSTHDR(&header); passed != nullptr;
+         passed = CMSG_NXTHDR(&header, passed)) {
+      if (passed->cmsg_level != SOL_SOCKET || passed->cmsg_type != SCM_RIGHTS) continue;
+      if (passedFd_ >= 0) ::close(passedFd_);
+      std::memcpy(&passedFd_, CMSG_DATA(passed), sizeof passedFd_);
+    }
     if (got > 0) {
       reader_.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
       if (static_cast<std::size_t>(got) < sizeof buffer) return true;

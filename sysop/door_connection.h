@@ -26,10 +26,14 @@ class DoorConnection {
   bool Take(SeatFrame& frame);
   bool Broken() const { return broken_; }
   bool Send(SeatMessage type, std::string_view payload);
+  // The descriptor that came with the messages read (the shell's terminal), -1 when none did;
+  // the caller owns it.
+  int TakePassedFd();
 
  private:
   int fd_ = -1;
   bool broken_ = false;
+  int passedFd_ = -1;
   SeatReader reader_;
 };
 

@@ -54,7 +54,10 @@ class LocalKeyboard {
   void Feed(std::string_view bytes) {
     pending_.append(bytes);
     fed_ += bytes.size();
+    lastFed_ = true;
   }
+  // Whether the latest bytes came through Feed rather than from this keyboard's terminal.
+  bool LastKeysFed() const { return lastFed_; }
   std::size_t PendingBytes() const { return pending_.size(); }
   // How many bytes Feed has taken in all: a change tells a wait that keys came.
   unsigned long FedBytes() const { return fed_; }
@@ -69,6 +72,7 @@ class LocalKeyboard {
   std::string pending_;
   std::vector<std::string> held_;
   unsigned long fed_ = 0;
+  bool lastFed_ = false;
 };
 
 // The first key in bytes read from the terminal: the key (empty for bytes that make none, such

@@ -15,6 +15,7 @@ bool KnownType(unsigned char type) {
     case SeatMessage::kInfo:
     case SeatMessage::kOutput:
     case SeatMessage::kRefused:
+    case SeatMessage::kShell:
       return true;
   }
   return false;

@@ -21,6 +21,7 @@ enum class SeatMessage : unsigned char {
   kInfo = 'I',     // door: its line of the list, fields cut by tabs
   kOutput = 'O',   // door: the console's drawing, UTF-8
   kRefused = 'R',  // door: why it will not talk to this client
+  kShell = 'S',    // door: the sysop's shell runs on the terminal passed along (SCM_RIGHTS)
 };
 
 inline constexpr char kHelloList = 'L';

@@ -47,6 +47,7 @@ struct Client {
   bool greeted = false;
   bool attached = false;
   bool closing = false;  // said its last and goes once that is sent
+  bool lent = false;     // runs the sysop's shell: the door's drawing waits for its end
 };
 
 class Seat : public ConsoleMirror {
@@ -59,6 +60,7 @@ class Seat : public ConsoleMirror {
   int listenFd = -1;
   int listenSource = 0;
   std::vector<std::unique_ptr<Client>> clients;
+  Client* typing = nullptr;  // the attached terminal whose keys came last
 
   void Accept();
   void Serve(Client& client, short revents);
@@ -105,7 +107,7 @@ std::string InfoPayload(const std::string& started) {
 void Seat::Mirror(std::string_view utf8) {
   screen.Feed(utf8);
   for (const auto& client : clients) {
-    if (!client->attached) continue;
+    if (!client->attached || client->lent) continue;
     for (std::size_t at = 0; at < utf8.size(); at += kLargestSeatMessage)
       Send(*client, SeatMessage::kOutput, utf8.substr(at, kLargestSeatMessage));
   }
@@ -148,6 +150,7 @@ void Seat::Write(Client& client) {
 
 void Seat::Drop(Client& client) {
   if (client.fd < 0) return;
+  if (typing == &client) typing = nullptr;
   UnregisterWaitSource(client.source);
   ::close(client.fd);
   client.fd = -1;
@@ -245,6 +248,25 @@ void Seat::Take(Client& client, const SeatFrame& frame) {
     return;
   }
   Keyboard().Feed(frame.payload);
+  typing = &client;
+}
+
+// The descriptor travels with the message's header, which goes whole or not at all.
+bool SendWithDescriptor(int socket, const std::string& message, int fd) {
+  iovec data{const_cast<char*>(message.data()), message.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof fd)] = {};
+  msghdr header{};
+  header.msg_iov = &data;
+  header.msg_iovlen = 1;
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  cmsghdr* passed = CMSG_FIRSTHDR(&header);
+  passed->cmsg_level = SOL_SOCKET;
+  passed->cmsg_type = SCM_RIGHTS;
+  passed->cmsg_len = CMSG_LEN(sizeof fd);
+  std::memcpy(CMSG_DATA(passed), &fd, sizeof fd);
+  return ::sendmsg(socket, &header, MSG_NOSIGNAL | MSG_DONTWAIT) ==
+         static_cast<ssize_t>(message.size());
 }
 
 void Seat::Forget() {
@@ -335,6 +357,32 @@ void OpenSysopSeat() {
   const LocalTime now = TheClock().Now();
   seat->started = TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
   seat->listenSource = RegisterWaitSource(fd, POLLIN, [](short) { seat->Accept(); });
+}
+
+bool AttachedTerminalTyping() {
+  return seat != nullptr && seat->typing != nullptr && Keyboard().LastKeysFed();
+}
+
+bool LendToAttachedTerminal(int masterFd) {
+  if (!AttachedTerminalTyping()) return false;
+  Client& client = *seat->typing;
+  seat->Write(client);
+  if (client.fd < 0 || !client.queued.empty()) return false;
+  if (!SendWithDescriptor(client.fd, EncodeSeatMessage(SeatMessage::kShell, ""), masterFd)) {
+    return false;
+  }
+  client.lent = true;
+  return true;
+}
+
+void AttachedTerminalBack() {
+  if (seat == nullptr) return;
+  for (const auto& client : seat->clients) {
+    if (!client->lent) continue;
+    client->lent = false;
+    seat->Send(*client, SeatMessage::kOutput, seat->screen.Replay());
+  }
+  std::erase_if(seat->clients, [](const std::unique_ptr<Client>& one) { return one->fd < 0; });
 }
 
 void CloseSysopSeat() {

@@ -13,6 +13,14 @@ void KeepConsoleForSeat(LocalConsole& console);
 void OpenSysopSeat();
 // Drops every attached terminal and removes the socket.
 void CloseSysopSeat();
+// The sysop's shell for a key typed on an attached terminal runs there, on a pseudo-terminal
+// the door lends it. True when the latest keys came from a terminal still attached.
+bool AttachedTerminalTyping();
+// Hands the pseudo-terminal's master side to that terminal; false when it cannot take it now.
+bool LendToAttachedTerminal(int masterFd);
+// The shell has ended: that terminal gets the door's screen again.
+void AttachedTerminalBack();
+
 // For a signal handler: removes the socket (async-signal-safe).
 void RemoveSeatSocketFromSignal();
 

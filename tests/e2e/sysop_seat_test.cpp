@@ -38,7 +38,7 @@ class SysopSeat : public RemoteCall {
   PtyProgram& StartCall() {
     caller_ = std::make_unique<PtyProgram>(ProgramOptions{.args = {"LAGOON.CFG", "STDIO"},
                                                           .folder = folder.path(),
-                                                          .env = {Env()},
+                                                          .env = {Env(), "SHELL=/bin/sh"},
                                                           .callerOnTerminal = true});
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (caller_->output().find("\x1b[6n") == std::string::npos &&
@@ -135,6 +135,24 @@ TEST_F(SysopSeat, F8FromTheAttachedTerminalSendsTheCallerBack) {
     EXPECT_TRUE(sysop->screen().Contains("The call on node 1 has ended")) << sysop->screen().Dump();
   }
   EXPECT_TRUE(NodeSockets(RunDir()).empty());
+}
+
+TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
+  PtyProgram& caller = StartCall();
+  auto sysop = Sysop({"1"});
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  sysop->Type("\x1b[15~");
+  ASSERT_TRUE(caller.WaitFor("Sysop has exited to DOS")) << caller.screen().Dump();
+  sysop->Type("echo shell-$((6*7))\r");
+  ASSERT_TRUE(sysop->WaitFor("shell-42")) << sysop->screen().Dump();
+  sysop->Type("exit\r");
+  ASSERT_TRUE(caller.WaitFor("I'm back")) << caller.screen().Dump();
+  ASSERT_TRUE(sysop->WaitFor("I'm back")) << sysop->screen().Dump();
+  EXPECT_FALSE(sysop->screen().Contains("shell-42")) << sysop->screen().Dump();
+  EXPECT_EQ(caller.output().find("shell-"), std::string::npos);
+  caller.Type("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
+  ExpectCallEndsNormally();
 }
 
 TEST_F(SysopSeat, ASmallTerminalIsToldTheSizeItNeeds) {
