@@ -1,7 +1,7 @@
-# Installing LAGOON QUIZ for a sysop: the program, its screens and questions in share/lagoon,
+# Installing LAGOON QUIZ for a sysop: the program and gatepost-sysop, its screens and questions in share/lagoon,
 # the man pages and the docs. `cpack -G DEB` in the build folder packs the same into a Debian
 # package, its dependencies found by dpkg-shlibdeps; the toolkit's own files stay out of it.
-install(TARGETS lagoon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT lagoon)
+install(TARGETS lagoon gatepost-sysop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT lagoon)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/game/screens/
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lagoon COMPONENT lagoon)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/lagoon.6

@@ -62,9 +62,9 @@ void RubOut() {
   if (Door.LocalMode == 0) WriteString("\b \b");
   int row = Door.CursorRow;
   int col = Door.CursorCol;
-  // The local cell is only there to step back on when the sysop's terminal is: without one
-  // (the caller on standard input/output) the console keeps no cursor.
-  if (Door.ScreenOn == -1 && Console().Present()) {
+  // The local cell is only there to step back on when the console is drawn (on the sysop's
+  // terminal or for the attached ones): otherwise it keeps no cursor.
+  if (Door.ScreenOn == -1 && Console().Drawn()) {
     LocalBackspace(row, col);
     Console().MoveCursor(row, col);
     Console().ShowCursor(true);

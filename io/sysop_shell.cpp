@@ -1,5 +1,9 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +23,9 @@
 
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_terminal.h"
+#include "door/lowlevel/output_gathering.h"
+#include "door/lowlevel/wait_sources.h"
+#include "door/seat/sysop_seat.h"
 
 namespace gatepost {
 
@@ -69,10 +76,17 @@ void TakeForegroundBack(pid_t group) {
   sigaction(SIGTTOU, &previous, nullptr);
 }
 
-// In the child: only async-signal-safe calls. The shell gets the terminal and nothing else
-// of the door's (the caller's line stays with the door). A failed start is reported through
-// the close-on-exec pipe.
-[[noreturn]] void StartShell(char* const argv[], int report) {
+// In the child: only async-signal-safe calls. The shell gets the terminal (`terminal`, when
+// it is not the door's own, becomes its controlling one) and nothing else of the door's (the
+// caller's line stays with the door). A failed start is reported through the close-on-exec
+// pipe.
+[[noreturn]] void StartShell(char* const argv[], int report, int terminal) {
+  if (terminal >= 0) {
+    ::setsid();
+    ::ioctl(terminal, TIOCSCTTY, 0);
+    for (int fd = 0; fd <= 2; ++fd)
+      ::dup2(terminal, fd);
+  }
   ::signal(SIGINT, SIG_DFL);
   ::signal(SIGQUIT, SIG_DFL);
   ::signal(SIGPIPE, SIG_DFL);
@@ -90,19 +104,33 @@ void TakeForegroundBack(pid_t group) {
   ::_exit(127);
 }
 
-// Runs the shell and waits for it; returns the errno of a failed start, 0 otherwise.
-int RunShell(const std::string& path) {
+// The shell on an attached terminal: the door goes on serving the other terminals (not the
+// caller, as for a shell at its own console) until it ends.
+void WaitForLentShell(pid_t child) {
+  FlushGatheredOutput();
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (ended < 0) return;  // waitpid then waits alone
+  pollfd shell{ended, POLLIN, 0};
+  while (PollWithWaitSources(&shell, 1, -1) <= 0) {
+  }
+  ::close(ended);
+}
+
+// Runs the shell (on `terminal` when it is not -1) and waits for it; returns the errno of a
+// failed start, 0 otherwise.
+int RunShell(const std::string& path, int terminal = -1) {
   std::string program = path;
   char* argv[] = {program.data(), nullptr};
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return errno;
-  const pid_t foreground = ::isatty(STDIN_FILENO) != 0 ? ::tcgetpgrp(STDIN_FILENO) : -1;
+  const pid_t foreground =
+      terminal < 0 && ::isatty(STDIN_FILENO) != 0 ? ::tcgetpgrp(STDIN_FILENO) : -1;
 
   ShellSignals signals;
   pid_t child = ::fork();
   if (child == 0) {
     ::close(report[0]);
-    StartShell(argv, report[1]);
+    StartShell(argv, report[1], terminal);
   }
   int error = child < 0 ? errno : 0;
   ::close(report[1]);
@@ -113,6 +141,7 @@ int RunShell(const std::string& path) {
       got = ::read(report[0], &startError, sizeof startError);
     } while (got < 0 && errno == EINTR);
     if (got == static_cast<ssize_t>(sizeof startError)) error = startError;
+    if (terminal >= 0 && error == 0) WaitForLentShell(child);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -122,18 +151,61 @@ int RunShell(const std::string& path) {
   return error;
 }
 
+void TellCallerSysopLeft() {
+  NewLines(1);
+  Display("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1);
+  NewLines(1);
+}
+
+void WelcomeBack() {
+  LocalConsole& console = Console();
+  // The shell had all 25 rows; with the local display off the screen stays blank and the
+  // cursor hidden, as the display toggle left them.
+  console.ClearWholeScreen();
+  if (Door.ScreenOn != -1) {
+    console.SetWindow(1, 25);
+    console.ShowCursor(false);
+  }
+  Door.LastKeyTime = SecondsNow();
+  ClearScreen(0);
+  NewLines(2);
+  Display("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1);
+  NewLines(1);
+  Display("Press ENTER to continue", 11, 0, 0, 0, 0, 0, 1, 1);
+}
+
+// The shell on a pseudo-terminal whose master side the attached terminal takes; the door's
+// own screen stays as it is.
+void ShellOnAttachedTerminal() {
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  TellCallerSysopLeft();
+  FlushGatheredOutput();
+  const bool lent = LendToAttachedTerminal(master);
+  ::close(master);
+  if (lent) RunShell(ShellPath(), slave);
+  ::close(slave);
+  AttachedTerminalBack();
+  WelcomeBack();
+}
+
 }  // namespace
 
 void SysopShell() {
   Guarded(TrapGroup::Core, [] {
     LocalConsole& console = Console();
+    if (AttachedTerminalTyping()) {
+      ShellOnAttachedTerminal();
+      return;
+    }
     // Without a local terminal (a board that gives the door none) a shell has nowhere to
     // run, and the caller is not told the sysop left.
     if (!console.Present()) return;
 
-    NewLines(1);
-    Display("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1);
-    NewLines(1);
+    TellCallerSysopLeft();
     console.SetWindow(1, 25);
     console.Clear();
 
@@ -147,19 +219,7 @@ void SysopShell() {
       PauseForLocalKey(5);
     }
 
-    // The shell had all 25 rows; with the local display off the screen stays blank and the
-    // cursor hidden, as the display toggle left them.
-    console.ClearWholeScreen();
-    if (Door.ScreenOn != -1) {
-      console.SetWindow(1, 25);
-      console.ShowCursor(false);
-    }
-    Door.LastKeyTime = SecondsNow();
-    ClearScreen(0);
-    NewLines(2);
-    Display("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1);
-    NewLines(1);
-    Display("Press ENTER to continue", 11, 0, 0, 0, 0, 0, 1, 1);
+    WelcomeBack();
   });
 }
 

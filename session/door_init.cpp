@@ -28,6 +28,7 @@
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/wait.h"
+#include "door/seat/sysop_seat.h"
 #include "door/serial/comm_control.h"
 #include "door/unseen_failure.h"
 #include "dropfiles/door32_sys.h"
@@ -302,6 +303,7 @@ void StartDoor() {
 
   CheckLocalScreenSize();
   if (Door.LocalMode == 0) OpenCallerLine();
+  OpenSysopSeat();
   ClearScreen(0);
   doorStarted = true;
 }

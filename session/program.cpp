@@ -21,6 +21,7 @@
 #include "door/lowlevel/local_terminal.h"
 #include "door/lowlevel/output_gathering.h"
 #include "door/platform.h"
+#include "door/seat/sysop_seat.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "session/caller_streams.h"
@@ -33,6 +34,7 @@ namespace {
 // Only async-signal-safe calls: put the terminal back and die of the signal.
 void DieOfSignal(int signal) {
   RestoreLocalTerminalFromSignal();
+  RemoveSeatSocketFromSignal();
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -77,6 +79,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   static LocalKeyboard keyboard;
   // With the caller on standard input/output the process's terminal is the caller's.
   if (!CallerOnStandardStreams()) OpenLocalTerminal(console, keyboard);
+  KeepConsoleForSeat(console);
   Platform platform = CurrentPlatform();
   platform.console = &console;
   platform.keyboard = &keyboard;
@@ -104,6 +107,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
     code = ended.ExitCode;
   }
   GatherOutput(false);
+  CloseSysopSeat();
   ReleaseComm();
   CloseLocalTerminal();
   return code;

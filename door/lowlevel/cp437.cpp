@@ -166,6 +166,30 @@ int Cp437UpperHalfByteOf(char32_t character) {
   return found != kSorted.end() && found->character == character ? found->byte : -1;
 }
 
+std::string Utf8GlyphsToStandIns(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    if (lead < 128) {
+      out += utf8[at++];
+      continue;
+    }
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    length = std::min(length, utf8.size() - at);
+    const std::string_view glyph = utf8.substr(at, length);
+    at += length;
+    int byte = Cp437UpperHalfByteOf(CharacterOf(glyph));
+    for (int low = 1; byte < 0 && low < 32; ++low) {
+      if (kLowGlyphs[static_cast<std::size_t>(low)] == glyph) byte = low;
+    }
+    if (byte < 0 && glyph == "⌂") byte = 127;
+    out += byte < 0 ? std::string_view("?") : Cp437StandIn(static_cast<unsigned char>(byte));
+  }
+  return out;
+}
+
 std::string Cp437CellsToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -31,4 +31,8 @@ int Cp437UpperHalfByteOf(char32_t character);
 // the arrows and triangles as ^ v > <, NUL as a blank, any other as "?".
 std::string_view Cp437StandIn(unsigned char byte);
 
+// The console's UTF-8 drawing for a terminal whose character set is not UTF-8: every glyph
+// becomes its CP437 byte's stand-in; control bytes and sequences pass as they are.
+std::string Utf8GlyphsToStandIns(std::string_view utf8);
+
 }  // namespace gatepost

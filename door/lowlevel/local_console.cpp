@@ -68,17 +68,27 @@ void LocalConsole::Send(std::string_view bytes) {
 }
 
 void LocalConsole::Emit(std::string_view bytes) {
-  if (GatheringOutput() && Present()) {
+  if (GatheringOutput()) {
     gathered_.append(bytes);
     if (gathered_.size() >= kGatheredOutputLimit) Flush();
     return;
   }
-  Send(bytes);
+  Deliver(bytes);
+}
+
+void LocalConsole::Deliver(std::string_view bytes) {
+  if (mirror_ != nullptr) mirror_->Mirror(bytes);
+  if (!Present()) return;
+  if (utf8_) {
+    Send(bytes);
+  } else {
+    Send(Utf8GlyphsToStandIns(bytes));
+  }
 }
 
 void LocalConsole::Flush() {
   if (gathered_.empty()) return;
-  Send(gathered_);
+  Deliver(gathered_);
   if (gathered_.capacity() > kGatheredOutputLimit) {
     std::string().swap(gathered_);
   } else {
@@ -125,7 +135,7 @@ void LocalConsole::ShowGlyph(unsigned char byte, std::string& out) {
 }
 
 std::string_view LocalConsole::Shown(unsigned char byte) const {
-  return utf8_ ? Cp437Glyph(byte) : Cp437StandIn(byte);
+  return Cp437Glyph(byte);
 }
 
 void LocalConsole::TakeControl(unsigned char byte, std::string& out) {
@@ -262,7 +272,7 @@ void LocalConsole::Take(unsigned char byte, std::string& out) {
 }
 
 void LocalConsole::Write(std::string_view bytes) {
-  if (!Present() || bytes.empty()) return;
+  if (!Drawn() || bytes.empty()) return;
   // Text may scroll (a line end, a wrap at the last column): the terminal must know the window.
   EmitWindowIfNeeded();
   std::string out;
@@ -273,7 +283,7 @@ void LocalConsole::Write(std::string_view bytes) {
 }
 
 void LocalConsole::WriteText(std::string_view bytes) {
-  if (!Present() || bytes.empty()) return;
+  if (!Drawn() || bytes.empty()) return;
   EmitWindowIfNeeded();
   std::string out;
   out.reserve(bytes.size());
@@ -288,7 +298,7 @@ void LocalConsole::NewLine() {
 }
 
 void LocalConsole::MoveCursor(int row, int col) {
-  if (!Present()) return;
+  if (!Drawn()) return;
   row_ = row < 1 ? 1 : (row > kRows ? kRows : row);
   col_ = col < 1 ? 1 : (col > kColumns ? kColumns : col);
   pendingWrap_ = false;
@@ -297,7 +307,7 @@ void LocalConsole::MoveCursor(int row, int col) {
 
 void LocalConsole::SetColor(int fg, int bg) {
   attr_ = AttributeOf(fg, bg);
-  if (Present()) Emit(Sgr(attr_));
+  if (Drawn()) Emit(Sgr(attr_));
 }
 
 void LocalConsole::SetWindow(int top, int bottom) {
@@ -307,7 +317,7 @@ void LocalConsole::SetWindow(int top, int bottom) {
 }
 
 void LocalConsole::Clear() {
-  if (!Present()) return;
+  if (!Drawn()) return;
   EmitWindowIfNeeded();
   std::string bytes = Sgr(attr_);
   if (windowTop_ == 1 && windowBottom_ == kRows) {
@@ -325,7 +335,7 @@ void LocalConsole::Clear() {
 }
 
 void LocalConsole::ClearWholeScreen() {
-  if (!Present()) return;
+  if (!Drawn()) return;
   EmitWindowIfNeeded();
   row_ = 1;
   col_ = 1;
@@ -334,27 +344,22 @@ void LocalConsole::ClearWholeScreen() {
 }
 
 void LocalConsole::ShowCursor(bool visible) {
-  if (Present()) Emit(visible ? "\x1b[?25h" : "\x1b[?25l");
+  if (Drawn()) Emit(visible ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 void LocalConsole::Bell() {
-  if (Present()) Emit("\a");
+  if (Drawn()) Emit("\a");
 }
 
 void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr) {
-  if (!Present()) return;
+  if (!Drawn()) return;
   row = row < 1 ? 1 : (row > kRows ? kRows : row);
   col = col < 1 ? 1 : (col > kColumns ? kColumns : col);
   std::size_t room = static_cast<std::size_t>(kColumns - col + 1);
   if (bytes.size() > room) bytes = bytes.substr(0, room);
   // Autowrap stays off while the cells are written, so the last column never scrolls the bar.
   std::string out = "\x1b[?7l\x1b[" + Number(row) + ";" + Number(col) + "H" + Sgr(attr);
-  if (utf8_) {
-    out += Cp437CellsToUtf8(bytes);
-  } else {
-    for (char c : bytes)
-      out += Cp437StandIn(static_cast<unsigned char>(c));
-  }
+  out += Cp437CellsToUtf8(bytes);
   out += "\x1b[?7h" + Sgr(attr_);
   row_ = row;
   col_ = col + static_cast<int>(bytes.size());
@@ -380,7 +385,7 @@ bool LocalConsole::Size(int& columns, int& rows) const {
 }
 
 void LocalConsole::Start() {
-  if (!Present()) return;
+  if (!Drawn()) return;
   windowTop_ = 1;
   windowBottom_ = 23;
   emittedTop_ = 0;

@@ -9,6 +9,14 @@
 
 namespace gatepost {
 
+// Where a copy of the console's drawing goes (the terminals attached to the door), always as
+// UTF-8 whatever the console's own terminal shows.
+class ConsoleMirror {
+ public:
+  virtual ~ConsoleMirror() = default;
+  virtual void Mirror(std::string_view utf8) = 0;
+};
+
 class LocalConsole {
  public:
   // outFd -1: no terminal. utf8: show CP437 bytes as their UTF-8 glyphs; otherwise the bytes
@@ -17,6 +25,9 @@ class LocalConsole {
   virtual ~LocalConsole() = default;
 
   virtual bool Present() const { return outFd_ >= 0; }
+  // The drawing goes somewhere: to the terminal, or to a mirror.
+  bool Drawn() const { return Present() || mirror_ != nullptr; }
+  void SetMirror(ConsoleMirror* mirror) { mirror_ = mirror; }
   // The terminal's size in character cells; false when there is no terminal or it does not say.
   bool Size(int& columns, int& rows) const;
 
@@ -73,6 +84,8 @@ class LocalConsole {
  private:
   // Every byte of the console's drawing: held while output is gathered, else sent.
   void Emit(std::string_view bytes);
+  // The drawing (UTF-8) to the mirror and, in its character set, to the terminal.
+  void Deliver(std::string_view bytes);
   void EmitWindowIfNeeded();
   // The console stream, a byte at a time: what goes to the terminal is appended to `out`,
   // and the cursor is tracked as the terminal moves it.
@@ -88,6 +101,7 @@ class LocalConsole {
 
   int outFd_;
   bool utf8_;
+  ConsoleMirror* mirror_ = nullptr;
   std::string gathered_;
   int row_ = 1;
   int col_ = 1;

@@ -82,6 +82,7 @@ void LocalKeyboard::ReadAvailable(int waitMs) {
   ssize_t count = ::read(inFd_, buffer, sizeof buffer);
   if (count > 0) {
     pending_.append(buffer, static_cast<std::size_t>(count));
+    lastFed_ = false;
   } else if (count == 0) {
     inFd_ = -1;  // the terminal has gone: no more keys
   }

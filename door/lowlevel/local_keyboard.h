@@ -50,6 +50,17 @@ class LocalKeyboard {
   // `key`; true when that one came (it is taken). For a look at the keys while the door is
   // busy, so that one key can act at once and the others keep their turn.
   bool HoldKeysFinding(const std::string& key);
+  // Bytes typed on another terminal (an attached sysop's), taken as if typed here.
+  void Feed(std::string_view bytes) {
+    pending_.append(bytes);
+    fed_ += bytes.size();
+    lastFed_ = true;
+  }
+  // Whether the latest bytes came through Feed rather than from this keyboard's terminal.
+  bool LastKeysFed() const { return lastFed_; }
+  std::size_t PendingBytes() const { return pending_.size(); }
+  // How many bytes Feed has taken in all: a change tells a wait that keys came.
+  unsigned long FedBytes() const { return fed_; }
   // Drops the ordinary keys typed so far; the sysop's extended keys stay to be taken.
   void DropTypedKeys();
 
@@ -60,6 +71,8 @@ class LocalKeyboard {
   int inFd_;
   std::string pending_;
   std::vector<std::string> held_;
+  unsigned long fed_ = 0;
+  bool lastFed_ = false;
 };
 
 // The first key in bytes read from the terminal: the key (empty for bytes that make none, such

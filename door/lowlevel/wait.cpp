@@ -168,14 +168,17 @@ RoomOutcome WaitForRoom(int writeFd, int readFd) {
     }
     if (watching && Keyboard().PollFd() >= 0) set.keyboard = set.Add(Keyboard().PollFd(), POLLIN);
 
+    const unsigned long fedBefore = Keyboard().FedBytes();
     int ready = PollAll(set, timeout);
     if (watching && timeout >= 0) {
       watchDue = std::max(0L, watchDue - MillisecondsBetween(before, TheClock().Now()));
     }
-    if (ready <= 0) continue;
+    const bool fedKeys = Keyboard().FedBytes() != fedBefore;
+    if (ready <= 0 && !(watching && fedKeys)) continue;
     if ((set.Events(room) & kHangUpEvents) != 0 || LineHungUp(set)) return RoomOutcome::kLineGone;
     if ((set.Events(room) & POLLOUT) != 0) return RoomOutcome::kRoom;
-    if (watching && set.Events(set.keyboard) != 0) {
+    // Keys may come from the keyboard or from a source's callback (an attached sysop).
+    if (watching && (set.Events(set.keyboard) != 0 || fedKeys)) {
       long due = stalledOutputWatch(true);
       if (due >= 0 && (watchDue < 0 || due < watchDue)) watchDue = due;
     }

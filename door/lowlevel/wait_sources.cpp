@@ -31,6 +31,12 @@ void UnregisterWaitSource(int id) {
   std::erase_if(sources, [id](const WaitSource& source) { return source.id == id; });
 }
 
+void SetWaitSourceEvents(int id, short events) {
+  for (WaitSource& source : sources) {
+    if (source.id == id) source.events = events;
+  }
+}
+
 int PollWithWaitSources(pollfd* fds, nfds_t count, int timeoutMs) {
   if (sources.empty()) return TheClock().Poll(fds, count, timeoutMs);
 

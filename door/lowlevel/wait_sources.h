@@ -16,6 +16,8 @@ using WaitCallback = std::function<void(short revents)>;
 int RegisterWaitSource(int fd, short events, WaitCallback onReady);
 // Safe from inside a callback, its own included.
 void UnregisterWaitSource(int id);
+// The events a source is watched for from the next poll on.
+void SetWaitSourceEvents(int id, short events);
 
 // poll(2) through the clock over the given descriptors and every registered source; the
 // callbacks of the sources that are ready run before it returns. Returns how many of the given

@@ -1,0 +1,129 @@
+#include "door/seat/run_folder.h"
+
+#include <dirent.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace gatepost {
+
+namespace {
+
+constexpr const char* kPrefix = "node";
+constexpr const char* kSuffix = ".sock";
+
+bool Digits(const std::string& text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string RunFolderFrom(const char* runDir, const char* runtimeDir, uid_t uid) {
+  if (runDir != nullptr && *runDir != '\0') return runDir;
+  if (runtimeDir != nullptr && *runtimeDir != '\0') return std::string(runtimeDir) + "/gatepost";
+  return "/tmp/gatepost-" + std::to_string(uid);
+}
+
+std::string RunFolder() {
+  return RunFolderFrom(std::getenv("GATEPOST_RUN_DIR"), std::getenv("XDG_RUNTIME_DIR"),
+                       ::geteuid());
+}
+
+std::string CheckRunFolder(const std::string& folder, uid_t uid) {
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) return folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(status.st_mode)) return folder + ": not a folder";
+  if (status.st_uid != uid) {
+    return folder + ": belongs to user " + std::to_string(status.st_uid) + ", not " +
+           std::to_string(uid);
+  }
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) return folder + ": others can write to it";
+  return std::string();
+}
+
+std::string PrepareRunFolder(const std::string& folder, uid_t uid) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return folder + ": " + std::strerror(errno);
+  }
+  return CheckRunFolder(folder, uid);
+}
+
+std::string NodeSocketName(int node) {
+  return kPrefix + std::to_string(node) + kSuffix;
+}
+
+std::string NodeSocketName(int node, pid_t pid) {
+  return kPrefix + std::to_string(node) + "-" + std::to_string(pid) + kSuffix;
+}
+
+int NodeOfSocketName(const std::string& name) {
+  const std::size_t prefix = std::strlen(kPrefix);
+  const std::size_t suffix = std::strlen(kSuffix);
+  if (name.size() <= prefix + suffix || name.compare(0, prefix, kPrefix) != 0 ||
+      name.compare(name.size() - suffix, suffix, kSuffix) != 0) {
+    return -1;
+  }
+  std::string middle = name.substr(prefix, name.size() - prefix - suffix);
+  const std::size_t dash = middle.find('-');
+  if (dash != std::string::npos) {
+    if (!Digits(middle.substr(dash + 1))) return -1;
+    middle.resize(dash);
+  }
+  return Digits(middle) ? std::stoi(middle) : -1;
+}
+
+std::vector<std::string> NodeSockets(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = ::readdir(dir)) {
+    if (NodeOfSocketName(entry->d_name) >= 0) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const int nodeA = NodeOfSocketName(a);
+    const int nodeB = NodeOfSocketName(b);
+    return nodeA != nodeB ? nodeA < nodeB : a < b;
+  });
+  return names;
+}
+
+int ConnectSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+void SweepStaleSockets(const std::string& folder) {
+  for (const std::string& name : NodeSockets(folder)) {
+    const std::string path = folder + "/" + name;
+    const int fd = ConnectSocket(path);
+    if (fd >= 0) {
+      ::close(fd);
+    } else if (errno == ECONNREFUSED) {
+      ::unlink(path.c_str());
+    }
+  }
+}
+
+}  // namespace gatepost

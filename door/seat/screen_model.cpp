@@ -1,0 +1,297 @@
+#include "door/seat/screen_model.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gatepost {
+
+namespace {
+
+constexpr std::size_t kLongestSequence = 32;
+
+// The numbers of a sequence's parameters, an empty one as 0.
+int NumberAt(std::string_view params, std::size_t index) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < index; ++i) {
+    start = params.find(';', start);
+    if (start == std::string_view::npos) return 0;
+    ++start;
+  }
+  int value = 0;
+  for (std::size_t at = start; at < params.size() && params[at] >= '0' && params[at] <= '9'; ++at) {
+    value = std::min(value * 10 + (params[at] - '0'), 1000);
+  }
+  return value;
+}
+
+std::string Position(int row, int col) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+}  // namespace
+
+ScreenModel::ScreenModel() = default;
+
+std::string_view ScreenModel::Glyph(int row, int col) const {
+  const Cell& cell = At(row, col);
+  return std::string_view(cell.glyph, strnlen(cell.glyph, sizeof cell.glyph));
+}
+
+void ScreenModel::Feed(std::string_view utf8) {
+  for (char c : utf8)
+    Take(static_cast<unsigned char>(c));
+}
+
+void ScreenModel::Take(unsigned char byte) {
+  if (!sequence_.empty()) {
+    sequence_ += static_cast<char>(byte);
+    if (sequence_.size() == 2) {
+      if (byte == '[') return;
+      if (byte == '7') saved_ = cursor_;
+      if (byte == '8') {
+        cursor_ = saved_;
+        pendingWrap_ = false;
+      }
+      sequence_.clear();
+      return;
+    }
+    if (byte >= 0x40 && byte <= 0x7e) {
+      Sequence(static_cast<char>(byte));
+      sequence_.clear();
+    } else if (sequence_.size() > kLongestSequence) {
+      sequence_.clear();
+    }
+    return;
+  }
+  if (!glyph_.empty()) {
+    if ((byte & 0xC0) == 0x80) {
+      glyph_ += static_cast<char>(byte);
+      const auto lead = static_cast<unsigned char>(glyph_[0]);
+      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (glyph_.size() == length) {
+        Print(glyph_);
+        glyph_.clear();
+      }
+      return;
+    }
+    glyph_.clear();
+  }
+  switch (byte) {
+    case 27:
+      sequence_ = "\x1b";
+      return;
+    case 8:
+      pendingWrap_ = false;
+      if (cursor_.col > 0) --cursor_.col;
+      return;
+    case 9:
+      cursor_.col = std::min((cursor_.col / 8 + 1) * 8, kColumns - 1);
+      return;
+    case 10:
+      LineFeed();
+      return;
+    case 13:
+      pendingWrap_ = false;
+      cursor_.col = 0;
+      return;
+    default:
+      break;
+  }
+  if (byte >= 0xC0) {
+    glyph_ = static_cast<char>(byte);
+  } else if (byte >= 32 && byte < 127) {
+    const char glyph = static_cast<char>(byte);
+    Print(std::string_view(&glyph, 1));
+  }
+}
+
+void ScreenModel::Print(std::string_view glyph) {
+  if (pendingWrap_) {
+    pendingWrap_ = false;
+    cursor_.col = 0;
+    LineFeed();
+  }
+  Cell& cell = At(cursor_.row, cursor_.col);
+  std::memset(cell.glyph, 0, sizeof cell.glyph);
+  std::memcpy(cell.glyph, glyph.data(), std::min(glyph.size(), sizeof cell.glyph));
+  cell.pen = cursor_.pen;
+  if (cursor_.col < kColumns - 1) {
+    ++cursor_.col;
+  } else if (autowrap_) {
+    pendingWrap_ = true;
+  }
+}
+
+void ScreenModel::LineFeed() {
+  pendingWrap_ = false;
+  if (cursor_.row == bottom_) {
+    ScrollUp();
+  } else if (cursor_.row < kRows - 1) {
+    ++cursor_.row;
+  }
+}
+
+void ScreenModel::ScrollUp() {
+  for (int row = top_; row < bottom_; ++row) {
+    for (int col = 0; col < kColumns; ++col)
+      At(row, col) = At(row + 1, col);
+  }
+  Erase(bottom_, 0, kColumns - 1);
+}
+
+void ScreenModel::Erase(int row, int fromCol, int toCol) {
+  Cell blank;
+  blank.pen.bg = cursor_.pen.bg;
+  for (int col = fromCol; col <= toCol; ++col)
+    At(row, col) = blank;
+}
+
+void ScreenModel::Sequence(char final) {
+  std::string_view params = std::string_view(sequence_).substr(2, sequence_.size() - 3);
+  if (!params.empty() && params[0] == '?') {
+    const int mode = NumberAt(params.substr(1), 0);
+    const bool on = final == 'h';
+    if (final != 'h' && final != 'l') return;
+    if (mode == 7) autowrap_ = on;
+    if (mode == 25) cursorVisible_ = on;
+    return;
+  }
+  if (final == 'm') {
+    Graphics(params);
+    return;
+  }
+  const int first = NumberAt(params, 0);
+  const int count = std::max(first, 1);
+  Cursor& at = cursor_;
+  pendingWrap_ = false;
+  switch (final) {
+    case 'H':
+    case 'f':
+      at.row = std::clamp(first, 1, kRows) - 1;
+      at.col = std::clamp(NumberAt(params, 1), 1, kColumns) - 1;
+      break;
+    case 'A':
+      at.row = std::max(at.row - count, at.row >= top_ ? top_ : 0);
+      break;
+    case 'B':
+      at.row = std::min(at.row + count, at.row <= bottom_ ? bottom_ : kRows - 1);
+      break;
+    case 'C':
+      at.col = std::min(at.col + count, kColumns - 1);
+      break;
+    case 'D':
+      at.col = std::max(at.col - count, 0);
+      break;
+    case 'J':
+      if (first == 0 || first == 2) {
+        Erase(at.row, first == 0 ? at.col : 0, kColumns - 1);
+        for (int row = at.row + 1; row < kRows; ++row)
+          Erase(row, 0, kColumns - 1);
+      }
+      if (first == 1 || first == 2) {
+        Erase(at.row, 0, first == 1 ? at.col : kColumns - 1);
+        for (int row = 0; row < at.row; ++row)
+          Erase(row, 0, kColumns - 1);
+      }
+      break;
+    case 'K':
+      if (first == 0) Erase(at.row, at.col, kColumns - 1);
+      if (first == 1) Erase(at.row, 0, at.col);
+      if (first == 2) Erase(at.row, 0, kColumns - 1);
+      break;
+    case 'r': {
+      const int top = std::max(first, 1) - 1;
+      const int second = NumberAt(params, 1);
+      const int bottom = (second < 1 ? kRows : std::min(second, kRows)) - 1;
+      if (top >= bottom) break;
+      top_ = top;
+      bottom_ = bottom;
+      at.row = 0;
+      at.col = 0;
+      break;
+    }
+    case 's':
+      saved_ = cursor_;
+      break;
+    case 'u':
+      cursor_ = saved_;
+      break;
+    default:
+      break;
+  }
+}
+
+void ScreenModel::Graphics(std::string_view params) {
+  Pen& pen = cursor_.pen;
+  const std::size_t count =
+      static_cast<std::size_t>(std::count(params.begin(), params.end(), ';')) + 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int code = NumberAt(params, i);
+    if (code == 0) {
+      pen = Pen{};
+    } else if (code == 1) {
+      pen.bold = true;
+    } else if (code == 22) {
+      pen.bold = false;
+    } else if (code == 4 || code == 24) {
+      pen.underline = code == 4;
+    } else if (code == 5 || code == 25) {
+      pen.blink = code == 5;
+    } else if (code == 7 || code == 27) {
+      pen.reverse = code == 7;
+    } else if (code >= 30 && code <= 37) {
+      pen.fg = code - 30;
+    } else if (code == 39) {
+      pen.fg = 7;
+    } else if (code >= 40 && code <= 47) {
+      pen.bg = code - 40;
+    } else if (code == 49) {
+      pen.bg = 0;
+    }
+  }
+}
+
+std::string ScreenModel::PenSequence(const Pen& pen) {
+  std::string sgr = "\x1b[0";
+  if (pen.bold) sgr += ";1";
+  if (pen.underline) sgr += ";4";
+  if (pen.blink) sgr += ";5";
+  if (pen.reverse) sgr += ";7";
+  sgr += ";3" + std::to_string(pen.fg) + ";4" + std::to_string(pen.bg) + "m";
+  return sgr;
+}
+
+std::string ScreenModel::Replay() const {
+  // Drawn with autowrap off, so the last cell of a row never scrolls the screen.
+  std::string out = "\x1b[0m\x1b[?7l\x1b[r\x1b[H\x1b[2J";
+  Pen last;
+  out += PenSequence(last);
+  for (int row = 0; row < kRows; ++row) {
+    out += Position(row, 0);
+    for (int col = 0; col < kColumns; ++col) {
+      const Cell& cell = At(row, col);
+      if (!(cell.pen == last)) {
+        last = cell.pen;
+        out += PenSequence(last);
+      }
+      out += Glyph(row, col);
+    }
+  }
+  // The region homes the cursor; the saved cursor is set through the terminal's own save.
+  out += "\x1b[" + std::to_string(top_ + 1) + ";" + std::to_string(bottom_ + 1) + "r";
+  out += Position(saved_.row, saved_.col) + PenSequence(saved_.pen) + "\x1b" + "7";
+  if (pendingWrap_) {
+    // The last cell written again with autowrap on leaves the terminal's wrap pending too.
+    const Cell& cell = At(cursor_.row, kColumns - 1);
+    out += Position(cursor_.row, kColumns - 1) + PenSequence(cell.pen) + "\x1b[?7h";
+    out += Glyph(cursor_.row, kColumns - 1);
+  } else {
+    out += Position(cursor_.row, cursor_.col);
+  }
+  out += PenSequence(cursor_.pen);
+  out += autowrap_ ? "\x1b[?7h" : "\x1b[?7l";
+  out += cursorVisible_ ? "\x1b[?25h" : "\x1b[?25l";
+  return out;
+}
+
+}  // namespace gatepost

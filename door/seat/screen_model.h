@@ -1,0 +1,71 @@
+// The console's screen as a terminal shows it, kept from the console's drawing so that a
+// terminal attaching mid-call can be given the screen as it stands. It knows what the console
+// sends: glyphs (UTF-8), BEL, BS, TAB, LF, CR, cursor moves and positions, erasing, colours,
+// the scroll region, saving the cursor, autowrap and the cursor's visibility.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace gatepost {
+
+class ScreenModel {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+
+  ScreenModel();
+  void Feed(std::string_view utf8);
+  // The drawing that puts a terminal's screen (80x25 at its top left) into this state.
+  std::string Replay() const;
+
+  // What a cell shows (tests).
+  std::string_view Glyph(int row, int col) const;
+
+ private:
+  struct Pen {
+    int fg = 7;  // ANSI colour numbers 0..7
+    int bg = 0;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool underline = false;
+    bool operator==(const Pen&) const = default;
+  };
+  struct Cell {
+    char glyph[4] = {' ', 0, 0, 0};
+    Pen pen;
+  };
+  struct Cursor {
+    int row = 0;
+    int col = 0;
+    Pen pen;
+  };
+
+  void Take(unsigned char byte);
+  void Print(std::string_view glyph);
+  void LineFeed();
+  void ScrollUp();
+  void Sequence(char final);
+  void Graphics(std::string_view params);
+  void Erase(int row, int fromCol, int toCol);
+  Cell& At(int row, int col) { return cells_[static_cast<std::size_t>(row * kColumns + col)]; }
+  const Cell& At(int row, int col) const {
+    return cells_[static_cast<std::size_t>(row * kColumns + col)];
+  }
+  static std::string PenSequence(const Pen& pen);
+
+  std::array<Cell, kColumns * kRows> cells_;
+  Cursor cursor_;
+  Cursor saved_;
+  bool pendingWrap_ = false;
+  bool autowrap_ = true;
+  bool cursorVisible_ = true;
+  int top_ = 0;
+  int bottom_ = kRows - 1;
+  std::string sequence_;  // an escape sequence begun
+  std::string glyph_;     // a UTF-8 character begun
+};
+
+}  // namespace gatepost

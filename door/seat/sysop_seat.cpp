@@ -1,0 +1,396 @@
+#include "door/seat/sysop_seat.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gatepost/door_record.h>
+#include <gatepost/error_trap.h>
+#include <gatepost/runtime_error.h>
+
+#include "door/lowlevel/clock.h"
+#include "door/lowlevel/cp437.h"
+#include "door/lowlevel/local_console.h"
+#include "door/lowlevel/local_keyboard.h"
+#include "door/lowlevel/wait_sources.h"
+#include "door/seat/peer_check.h"
+#include "door/seat/run_folder.h"
+#include "door/seat/screen_model.h"
+#include "door/seat/seat_protocol.h"
+#include "door/serial/comm_control.h"
+
+namespace gatepost {
+
+namespace {
+
+// Terminals at once; a newcomer past this pushes out one that never said hello.
+constexpr std::size_t kMostClients = 8;
+// Drawing a terminal has not taken: past this it is too slow and is dropped.
+constexpr std::size_t kMostQueued = 1024 * 1024;
+// Keys typed ahead of the door: past this a terminal floods and is dropped.
+constexpr std::size_t kMostTypedAhead = 4096;
+constexpr std::size_t kReadChunk = 4096;
+
+struct Client {
+  int fd = -1;
+  int source = 0;
+  SeatReader reader;
+  std::string queued;
+  bool greeted = false;
+  bool attached = false;
+  bool closing = false;  // said its last and goes once that is sent
+  bool lent = false;     // runs the sysop's shell: the door's drawing waits for its end
+};
+
+class Seat : public ConsoleMirror {
+ public:
+  void Mirror(std::string_view utf8) override;
+
+  ScreenModel screen;
+  std::string started;
+  std::string path;
+  int listenFd = -1;
+  int listenSource = 0;
+  std::vector<std::unique_ptr<Client>> clients;
+  Client* typing = nullptr;  // the attached terminal whose keys came last
+
+  void Accept();
+  void Serve(Client& client, short revents);
+  void Drop(Client& client);
+  void Send(Client& client, SeatMessage type, std::string_view payload);
+  void Write(Client& client);
+  void Take(Client& client, const SeatFrame& frame);
+  void Forget();
+};
+
+Seat* seat = nullptr;
+// The socket's path for the signal handler, fixed once the socket is made.
+char signalPath[sizeof(sockaddr_un::sun_path)] = {};
+
+std::string LineKind() {
+  if (Door.LocalMode == 1) return "local";
+  switch (CurrentLineChoice().kind) {
+    case LineChoice::Kind::Stdio:
+      return "stdio";
+    case LineChoice::Kind::Socket:
+    case LineChoice::Kind::Connect:
+      return "socket";
+    case LineChoice::Kind::Serial:
+      break;
+  }
+  return "serial";
+}
+
+std::string TwoDigits(int value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string InfoPayload(const std::string& started) {
+  SeatInfo info;
+  info.node = Door.NodeNumber;
+  info.title = Door.DoorTitle;
+  info.caller = Cp437CellsToUtf8(Door.UserName);
+  info.minutesLeft = Door.MinutesRemaining;
+  info.line = LineKind();
+  info.started = started;
+  return EncodeSeatInfo(info);
+}
+
+void Seat::Mirror(std::string_view utf8) {
+  screen.Feed(utf8);
+  for (const auto& client : clients) {
+    if (!client->attached || client->lent) continue;
+    for (std::size_t at = 0; at < utf8.size(); at += kLargestSeatMessage)
+      Send(*client, SeatMessage::kOutput, utf8.substr(at, kLargestSeatMessage));
+  }
+  std::erase_if(clients, [](const std::unique_ptr<Client>& client) { return client->fd < 0; });
+}
+
+void Seat::Send(Client& client, SeatMessage type, std::string_view payload) {
+  if (client.fd < 0) return;
+  client.queued += EncodeSeatMessage(type, payload);
+  if (client.queued.size() > kMostQueued) {
+    Drop(client);
+    return;
+  }
+  Write(client);
+}
+
+// Never waits: what the terminal does not take now waits for its next turn.
+void Seat::Write(Client& client) {
+  while (!client.queued.empty()) {
+    const ssize_t written =
+        ::send(client.fd, client.queued.data(), client.queued.size(), MSG_NOSIGNAL);
+    if (written > 0) {
+      client.queued.erase(0, static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      SetWaitSourceEvents(client.source, POLLIN | POLLOUT);
+      return;
+    } else {
+      Drop(client);
+      return;
+    }
+  }
+  if (client.closing) {
+    Drop(client);
+    return;
+  }
+  SetWaitSourceEvents(client.source, POLLIN);
+}
+
+void Seat::Drop(Client& client) {
+  if (client.fd < 0) return;
+  if (typing == &client) typing = nullptr;
+  UnregisterWaitSource(client.source);
+  ::close(client.fd);
+  client.fd = -1;
+}
+
+void Seat::Accept() {
+  for (;;) {
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    auto client = std::make_unique<Client>();
+    client->fd = fd;
+    Client* raw = client.get();
+    client->source = RegisterWaitSource(fd, POLLIN, [this, raw](short revents) {
+      Serve(*raw, revents);
+      std::erase_if(clients, [](const std::unique_ptr<Client>& one) { return one->fd < 0; });
+    });
+    clients.push_back(std::move(client));
+
+    uid_t peer = 0;
+    if (!PeerUser(fd, peer) || !PeerMayAttach(peer, ::geteuid())) {
+      raw->closing = true;
+      Send(*raw, SeatMessage::kRefused, PeerRefusal(peer, ::geteuid()));
+    } else if (clients.size() > kMostClients) {
+      auto silent = std::find_if(clients.begin(), clients.end(),
+                                 [](const std::unique_ptr<Client>& one) { return !one->greeted; });
+      if (silent->get() != raw) {
+        Drop(**silent);
+      } else {
+        raw->closing = true;
+        Send(*raw, SeatMessage::kRefused, "Too many terminals are attached to this door.");
+      }
+    }
+    std::erase_if(clients, [](const std::unique_ptr<Client>& one) { return one->fd < 0; });
+  }
+}
+
+void Seat::Serve(Client& client, short revents) {
+  if ((revents & POLLOUT) != 0) Write(client);
+  if (client.fd < 0) return;
+  if ((revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return;
+  // One read a turn: a flooding terminal cannot hold the door.
+  char buffer[kReadChunk];
+  const ssize_t got = ::read(client.fd, buffer, sizeof buffer);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+    Drop(client);
+    return;
+  }
+  if (got < 0 || client.closing) return;
+  client.reader.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
+  SeatFrame frame;
+  for (;;) {
+    const SeatReader::Result result = client.reader.Next(frame);
+    if (result == SeatReader::Result::kNeedMore) return;
+    if (result == SeatReader::Result::kGarbage) {
+      Drop(client);
+      return;
+    }
+    Take(client, frame);
+    if (client.fd < 0 || client.closing) return;
+  }
+}
+
+void Seat::Take(Client& client, const SeatFrame& frame) {
+  if (!client.greeted) {
+    unsigned char version = 0;
+    char wants = 0;
+    if (frame.type != SeatMessage::kHello || !ParseHello(frame.payload, version, wants)) {
+      Drop(client);
+      return;
+    }
+    client.greeted = true;
+    if (version != kSeatProtocolVersion) {
+      client.closing = true;
+      Send(client, SeatMessage::kRefused,
+           "This door speaks version " + std::to_string(kSeatProtocolVersion) +
+               " of the sysop protocol; install the gatepost-sysop of its toolkit.");
+      return;
+    }
+    Send(client, SeatMessage::kInfo, InfoPayload(started));
+    if (wants == kHelloList) {
+      client.closing = true;
+      Write(client);
+      return;
+    }
+    client.attached = true;
+    Send(client, SeatMessage::kOutput, screen.Replay());
+    return;
+  }
+  if (frame.type != SeatMessage::kKeys || !client.attached) {
+    Drop(client);
+    return;
+  }
+  if (Keyboard().PendingBytes() + frame.payload.size() > kMostTypedAhead) {
+    Drop(client);
+    return;
+  }
+  Keyboard().Feed(frame.payload);
+  typing = &client;
+}
+
+// The descriptor travels with the message's header, which goes whole or not at all.
+bool SendWithDescriptor(int socket, const std::string& message, int fd) {
+  iovec data{const_cast<char*>(message.data()), message.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof fd)] = {};
+  msghdr header{};
+  header.msg_iov = &data;
+  header.msg_iovlen = 1;
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  cmsghdr* passed = CMSG_FIRSTHDR(&header);
+  passed->cmsg_level = SOL_SOCKET;
+  passed->cmsg_type = SCM_RIGHTS;
+  passed->cmsg_len = CMSG_LEN(sizeof fd);
+  std::memcpy(CMSG_DATA(passed), &fd, sizeof fd);
+  return ::sendmsg(socket, &header, MSG_NOSIGNAL | MSG_DONTWAIT) ==
+         static_cast<ssize_t>(message.size());
+}
+
+void Seat::Forget() {
+  for (const auto& client : clients) {
+    // What is queued gets one more try; nobody is waited for.
+    if (client->fd >= 0 && !client->queued.empty()) {
+      ssize_t ignored =
+          ::send(client->fd, client->queued.data(), client->queued.size(), MSG_NOSIGNAL);
+      (void)ignored;
+    }
+    Drop(*client);
+  }
+  clients.clear();
+  if (listenFd >= 0) {
+    UnregisterWaitSource(listenSource);
+    ::close(listenFd);
+    listenFd = -1;
+  }
+  if (!path.empty()) {
+    signalPath[0] = '\0';
+    ::unlink(path.c_str());
+    path.clear();
+  }
+}
+
+// The socket's path in the folder: the node's own name, or with the process id when a live
+// door has it.
+std::string FreeSocketPath(const std::string& folder, int node) {
+  const std::string path = folder + "/" + NodeSocketName(node);
+  const int fd = ConnectSocket(path);
+  if (fd < 0) return path;  // swept already when stale
+  ::close(fd);
+  return folder + "/" + NodeSocketName(node, ::getpid());
+}
+
+// The listening socket, or the reason there is none.
+int Listen(const std::string& path, std::string& why) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    why = path + ": the path is too long for a socket";
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    why = std::string("socket: ") + std::strerror(errno);
+    return -1;
+  }
+  ::unlink(path.c_str());
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
+    why = path + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(path.c_str());
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+void KeepConsoleForSeat(LocalConsole& console) {
+  static Seat kept;
+  seat = &kept;
+  console.SetMirror(seat);
+}
+
+void OpenSysopSeat() {
+  if (seat == nullptr || seat->listenFd >= 0) return;
+  const std::string folder = RunFolder();
+  const std::string refused = PrepareRunFolder(folder, ::geteuid());
+  if (!refused.empty()) {
+    LogError(kPermissionDenied, 0, "No sysop socket: " + refused);
+    return;
+  }
+  SweepStaleSockets(folder);
+  const std::string path = FreeSocketPath(folder, Door.NodeNumber);
+  std::string why;
+  const int fd = Listen(path, why);
+  if (fd < 0) {
+    LogError(kDeviceIoError, 0, "No sysop socket: " + why);
+    return;
+  }
+  seat->listenFd = fd;
+  seat->path = path;
+  std::memcpy(signalPath, path.c_str(), path.size() + 1);
+  const LocalTime now = TheClock().Now();
+  seat->started = TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
+  seat->listenSource = RegisterWaitSource(fd, POLLIN, [](short) { seat->Accept(); });
+}
+
+bool AttachedTerminalTyping() {
+  return seat != nullptr && seat->typing != nullptr && Keyboard().LastKeysFed();
+}
+
+bool LendToAttachedTerminal(int masterFd) {
+  if (!AttachedTerminalTyping()) return false;
+  Client& client = *seat->typing;
+  seat->Write(client);
+  if (client.fd < 0 || !client.queued.empty()) return false;
+  if (!SendWithDescriptor(client.fd, EncodeSeatMessage(SeatMessage::kShell, ""), masterFd)) {
+    return false;
+  }
+  client.lent = true;
+  return true;
+}
+
+void AttachedTerminalBack() {
+  if (seat == nullptr) return;
+  for (const auto& client : seat->clients) {
+    if (!client->lent) continue;
+    client->lent = false;
+    seat->Send(*client, SeatMessage::kOutput, seat->screen.Replay());
+  }
+  std::erase_if(seat->clients, [](const std::unique_ptr<Client>& one) { return one->fd < 0; });
+}
+
+void CloseSysopSeat() {
+  if (seat != nullptr) seat->Forget();
+}
+
+void RemoveSeatSocketFromSignal() {
+  if (signalPath[0] != '\0') ::unlink(signalPath);
+}
+
+}  // namespace gatepost

@@ -1,0 +1,245 @@
+// The sysop's seat during a remote call: the caller on the door's standard input/output (a
+// pseudo-terminal), gatepost-sysop on a second one. It lists the call, attaches and shows the
+// caller's screen with the status bar, its keys act as at the door's console, and whatever a
+// client of the socket does, the call goes on.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "door/seat/run_folder.h"
+#include "door/seat/seat_protocol.h"
+#include "tests/support/pty_program.h"
+#include "tests/support/read_until_quiet.h"
+#include "tests/support/remote_board.h"
+
+namespace gatepost::testing {
+namespace {
+
+constexpr const char* kMenuPrompt = "The Choice is Yours";
+constexpr const char* kPressEnter = "Press <ENTER> to Continue";
+constexpr const char* kF8 = "\x1b[19~";
+constexpr const char* kF10 = "\x1b[21~";
+
+class SysopSeat : public RemoteCall {
+ protected:
+  std::string RunDir() const { return folder.path() + "/run"; }
+  std::string Env() const { return "GATEPOST_RUN_DIR=" + RunDir(); }
+  std::string NodeSocket() const { return RunDir() + "/" + NodeSocketName(1); }
+
+  // A STDIO call at the main menu.
+  PtyProgram& StartCall() {
+    caller_ = std::make_unique<PtyProgram>(ProgramOptions{.args = {"LAGOON.CFG", "STDIO"},
+                                                          .folder = folder.path(),
+                                                          .env = {Env(), "SHELL=/bin/sh"},
+                                                          .callerOnTerminal = true});
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (caller_->output().find("\x1b[6n") == std::string::npos &&
+           std::chrono::steady_clock::now() < end && caller_->Running()) {
+      caller_->Pump(20);
+    }
+    caller_->Type("\x1b[1;1R");
+    EXPECT_TRUE(caller_->WaitFor(kMenuPrompt, 15000)) << caller_->screen().Dump();
+    return *caller_;
+  }
+
+  std::unique_ptr<PtyProgram> Sysop(std::vector<std::string> args, unsigned short rows = 25) {
+    return std::make_unique<PtyProgram>(
+        ProgramOptions{
+            .args = std::move(args), .folder = folder.path(), .env = {Env()}, .rows = rows},
+        SYSOP_BINARY);
+  }
+
+  // The call ends the board's way: the caller quits, the drop file comes back, no socket stays.
+  void ExpectCallEndsNormally() {
+    caller_->Type("Q");
+    EXPECT_EQ(caller_->WaitExit(20000), 0) << caller_->screen().Dump();
+    ExpectDoorSysWrittenBack();
+    EXPECT_TRUE(NodeSockets(RunDir()).empty());
+  }
+
+  std::unique_ptr<PtyProgram> caller_;
+};
+
+TEST_F(SysopSeat, ListsAttachesChatsBothWaysAndDetachesWhileTheCallGoesOn) {
+  // A socket left by a door that died is swept by the next one.
+  ASSERT_EQ(::mkdir(RunDir().c_str(), 0700), 0);
+  {
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = RunDir() + "/" + NodeSocketName(9);
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(stale);
+  }
+  PtyProgram& caller = StartCall();
+  EXPECT_EQ(NodeSockets(RunDir()), std::vector<std::string>{NodeSocketName(1)});
+
+  auto list = Sysop({});
+  EXPECT_EQ(list->WaitExit(), 0);
+  EXPECT_TRUE(list->screen().Contains("node 1")) << list->screen().Dump();
+  EXPECT_TRUE(list->screen().Contains("Ann Caller")) << list->screen().Dump();
+  EXPECT_TRUE(list->screen().Contains("stdio")) << list->screen().Dump();
+
+  auto sysop = Sysop({"1"});
+  // The screen as the door drew it, and the status bar the door draws for its console.
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  EXPECT_EQ(sysop->screen().Row(20), caller.screen().Row(20));
+  EXPECT_NE(sysop->screen().Row(24).find("Ann Caller"), std::string::npos)
+      << sysop->screen().Dump();
+  EXPECT_NE(sysop->screen().Row(25).find("HOME=Help"), std::string::npos) << sysop->screen().Dump();
+
+  // Live: the caller's key shows on the sysop's screen.
+  caller.Type("h");
+  ASSERT_TRUE(sysop->WaitFor(kPressEnter)) << sysop->screen().Dump();
+  caller.Type("\r");
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+
+  // F10: the sysop's words reach the caller, the caller's the sysop.
+  sysop->Type(kF10);
+  ASSERT_TRUE(caller.WaitFor("Sysop CHAT active")) << caller.screen().Dump();
+  sysop->Type("Ahoy from the sysop");
+  EXPECT_TRUE(caller.WaitFor("Ahoy from the sysop")) << caller.screen().Dump();
+  caller.Type("Hello from the caller");
+  EXPECT_TRUE(sysop->WaitFor("Hello from the caller")) << sysop->screen().Dump();
+  sysop->Type("\x1b");
+  EXPECT_TRUE(caller.WaitFor("Sysop CHAT ended")) << caller.screen().Dump();
+
+  sysop->Type("\x1d");
+  EXPECT_EQ(sysop->WaitExit(), 0);
+  EXPECT_TRUE(sysop->screen().Contains("Detached from node 1")) << sysop->screen().Dump();
+  caller.Type("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
+  ExpectCallEndsNormally();
+}
+
+TEST_F(SysopSeat, F8FromTheAttachedTerminalSendsTheCallerBack) {
+  PtyProgram& caller = StartCall();
+  auto first = Sysop({"1"});
+  auto second = Sysop({"1"});
+  ASSERT_TRUE(first->WaitFor(kMenuPrompt)) << first->screen().Dump();
+  ASSERT_TRUE(second->WaitFor(kMenuPrompt)) << second->screen().Dump();
+  first->Type(kF8);
+  EXPECT_EQ(caller.WaitExit(20000), 0) << caller.screen().Dump();
+  ExpectDoorSysOfTheCall();
+  for (auto* sysop : {first.get(), second.get()}) {
+    EXPECT_EQ(sysop->WaitExit(), 0);
+    EXPECT_TRUE(sysop->screen().Contains("The call on node 1 has ended")) << sysop->screen().Dump();
+  }
+  EXPECT_TRUE(NodeSockets(RunDir()).empty());
+}
+
+TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
+  PtyProgram& caller = StartCall();
+  auto sysop = Sysop({"1"});
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  sysop->Type("\x1b[15~");
+  ASSERT_TRUE(caller.WaitFor("Sysop has exited to DOS")) << caller.screen().Dump();
+  sysop->Type("echo shell-$((6*7))\r");
+  ASSERT_TRUE(sysop->WaitFor("shell-42")) << sysop->screen().Dump();
+  sysop->Type("exit\r");
+  ASSERT_TRUE(caller.WaitFor("I'm back")) << caller.screen().Dump();
+  ASSERT_TRUE(sysop->WaitFor("I'm back")) << sysop->screen().Dump();
+  EXPECT_FALSE(sysop->screen().Contains("shell-42")) << sysop->screen().Dump();
+  EXPECT_EQ(caller.output().find("shell-"), std::string::npos);
+  caller.Type("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
+  ExpectCallEndsNormally();
+}
+
+TEST_F(SysopSeat, ASmallTerminalIsToldTheSizeItNeeds) {
+  StartCall();
+  auto sysop = Sysop({"1"}, 24);
+  EXPECT_EQ(sysop->WaitExit(), 1);
+  EXPECT_TRUE(sysop->screen().Contains("at least 80x25; this one is 80x24"))
+      << sysop->screen().Dump();
+  ExpectCallEndsNormally();
+}
+
+// Another user reaches the socket only where the sysop opened it up by hand; the door still
+// checks who is calling and says no.
+TEST_F(SysopSeat, AnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  StartCall();
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+  ASSERT_EQ(::chmod(RunDir().c_str(), 0711), 0);
+  ASSERT_EQ(::chmod(NodeSocket().c_str(), 0666), 0);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const int fd = ConnectSocket(NodeSocket());
+    if (fd < 0) ::_exit(3);
+    const std::string hello = EncodeSeatMessage(SeatMessage::kHello, SeatHelloPayload('A'));
+    if (::write(fd, hello.data(), hello.size()) < 0) ::_exit(4);
+    const std::string answer = ReadUntilQuiet(fd, 2000);
+    if (::write(pipeFds[1], answer.data(), answer.size()) < 0) ::_exit(5);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  const std::string answer = ReadUntilQuiet(pipeFds[0], 5000);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  SeatReader reader;
+  reader.Append(answer);
+  SeatFrame frame;
+  ASSERT_EQ(reader.Next(frame), SeatReader::Result::kMessage) << answer;
+  EXPECT_EQ(frame.type, SeatMessage::kRefused);
+  EXPECT_NE(frame.payload.find("user 65534 may not attach"), std::string::npos) << frame.payload;
+  ExpectCallEndsNormally();
+}
+
+TEST_F(SysopSeat, GarbageHalfMessagesAndSilenceNeitherBlockTheCallNorAnAttachedSysop) {
+  PtyProgram& caller = StartCall();
+  auto sysop = Sysop({"1"});
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+
+  const int garbage = ConnectSocket(NodeSocket());
+  const int half = ConnectSocket(NodeSocket());
+  const int silent = ConnectSocket(NodeSocket());
+  const int unread = ConnectSocket(NodeSocket());
+  ASSERT_GE(garbage, 0);
+  ASSERT_GE(half, 0);
+  ASSERT_GE(silent, 0);
+  ASSERT_GE(unread, 0);
+  const std::string junk = "GET / HTTP/1.0\r\n\r\n";
+  ASSERT_GT(::write(garbage, junk.data(), junk.size()), 0);
+  const std::string hello = EncodeSeatMessage(SeatMessage::kHello, SeatHelloPayload('A'));
+  ASSERT_GT(::write(half, hello.data(), 3), 0);
+  ::close(half);
+  // Attached, it never reads what the door sends.
+  ASSERT_GT(::write(unread, hello.data(), hello.size()), 0);
+  // The door closes the garbage's connection.
+  ReadUntilQuiet(garbage, 3000);
+  char byte = 0;
+  EXPECT_EQ(::recv(garbage, &byte, 1, MSG_DONTWAIT), 0);
+
+  // The call and the attached sysop go on through a lot of drawing.
+  for (int round = 0; round < 3; ++round) {
+    caller.Type("h");
+    ASSERT_TRUE(caller.WaitFor(kPressEnter)) << caller.screen().Dump();
+    ASSERT_TRUE(sysop->WaitFor(kPressEnter)) << sysop->screen().Dump();
+    caller.Type("\r");
+    ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
+    ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  }
+  ::close(garbage);
+  ::close(silent);
+  ::close(unread);
+  ExpectCallEndsNormally();
+}
+
+}  // namespace
+}  // namespace gatepost::testing
