@@ -7,6 +7,7 @@
 
 #include <gatepost/comm.h>
 #include "door/lowlevel/clock.h"
+#include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
 #include "door/lowlevel/output_gathering.h"
 #include "door/lowlevel/wait_sources.h"
@@ -159,6 +160,8 @@ RoomOutcome WaitForRoom(int writeFd, int readFd) {
     } else if (watching) {
       timeout = watchDue;
     }
+    // The stall is the caller's: the sysop's screen (and the status clock on it) goes on.
+    Console().Flush();
     const LocalTime before = TheClock().Now();
     PollSet set;
     int room = set.Add(writeFd, POLLOUT);
