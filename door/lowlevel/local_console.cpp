@@ -24,7 +24,16 @@ constexpr std::size_t kLongestSequence = 32;
 // PC colour order to ANSI colour digits.
 constexpr int kAnsiDigit[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void WriteAll(int fd, std::string_view bytes) {
+// How long a terminal may take nothing before the door stops waiting for it.
+constexpr int kPatienceMs = 2000;
+
+bool Writable(int fd) {
+  pollfd writable{fd, POLLOUT, 0};
+  return ::poll(&writable, 1, 0) == 1 && (writable.revents & POLLOUT) != 0;
+}
+
+// False when the terminal took nothing for the whole patience: what is left is dropped.
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
@@ -33,11 +42,12 @@ void WriteAll(int fd, std::string_view bytes) {
       continue;
     } else if (written < 0 && errno == EAGAIN) {
       pollfd writable{fd, POLLOUT, 0};
-      ::poll(&writable, 1, 1000);
+      if (::poll(&writable, 1, kPatienceMs) == 0) return false;
     } else {
-      return;  // the terminal is gone; the door goes on without it
+      return true;  // the terminal is gone; the door goes on without it
     }
   }
+  return true;
 }
 
 std::string Number(int value) {
@@ -64,7 +74,11 @@ int AttributeOf(int fg, int bg) {
 LocalConsole::LocalConsole(int outFd, bool utf8) : outFd_(outFd), utf8_(utf8) {}
 
 void LocalConsole::Send(std::string_view bytes) {
-  if (outFd_ >= 0) WriteAll(outFd_, bytes);
+  if (outFd_ < 0) return;
+  // A terminal nobody reads (a board's pty that no one looks at) must not stop the call: once
+  // it has taken nothing for a while, output is dropped unwaited until it takes output again.
+  if (unread_ && !Writable(outFd_)) return;
+  unread_ = !WriteAll(outFd_, bytes);
 }
 
 void LocalConsole::Emit(std::string_view bytes) {

@@ -19,8 +19,9 @@ class ConsoleMirror {
 
 class LocalConsole {
  public:
-  // outFd -1: no terminal. utf8: show CP437 bytes as their UTF-8 glyphs; otherwise the bytes
-  // go as they are, but for visible stand-ins of those the terminal would take as controls.
+  // outFd -1: no terminal; a non-blocking one is never waited for long. utf8: show CP437 bytes as
+  // their UTF-8 glyphs; otherwise the bytes go as they are, but for visible stand-ins of those the
+  // terminal would take as controls.
   LocalConsole(int outFd = -1, bool utf8 = true);
   virtual ~LocalConsole() = default;
 
@@ -101,6 +102,7 @@ class LocalConsole {
 
   int outFd_;
   bool utf8_;
+  bool unread_ = false;  // the terminal took nothing for a while
   ConsoleMirror* mirror_ = nullptr;
   std::string gathered_;
   int row_ = 1;

@@ -1,5 +1,6 @@
 #include "door/lowlevel/local_terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,6 +32,15 @@ void WriteRaw(std::string_view bytes) {
   (void)ignored;
 }
 
+// The door's own, non-blocking way to the terminal, so that a terminal nobody reads cannot
+// stop the call (the shared one stays as the sysop's shell left it); the shared one where
+// the terminal cannot be opened again.
+int ConsoleOutputFd() {
+  const char* name = ttyname(STDOUT_FILENO);
+  const int own = name == nullptr ? -1 : ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  return own >= 0 ? own : STDOUT_FILENO;
+}
+
 }  // namespace
 
 bool CodesetShowsUtf8(const char* codeset) {
@@ -41,7 +51,7 @@ bool CodesetShowsUtf8(const char* codeset) {
 
 void OpenLocalTerminal(LocalConsole& console, LocalKeyboard& keyboard) {
   if (isatty(STDOUT_FILENO) == 0) return;
-  console = LocalConsole(STDOUT_FILENO, TerminalIsUtf8());
+  console = LocalConsole(ConsoleOutputFd(), TerminalIsUtf8());
   consoleOpen = true;
   if (isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
     keyboardFd = STDIN_FILENO;

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <iconv.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
 #include "tests/support/door_test.h"
+#include "tests/support/read_until_quiet.h"
 #include "tests/support/screen.h"
 
 namespace gatepost::testing {
@@ -168,6 +172,24 @@ TEST_F(LocalConsoleTest, ShowsThePcCharacterSet) {
   Screen& local = Look();
   EXPECT_EQ(local.Row(1), "☺↑↓→←⌂█░╔═╗ä");
   EXPECT_EQ(local.Row(2), "↑↓→█ét");
+}
+
+// A board that gives the door a pty and never reads it: the door's drawing does not stop the
+// call, and a terminal that is read again gets the drawing again.
+TEST(UnreadConsole, DrawingGoesOnAndResumesWhenTheTerminalIsReadAgain) {
+  int reader = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&reader, &terminal, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
+  LocalConsole console(terminal, true);
+  const std::string screenful(80 * 23, 'x');
+  for (int i = 0; i < 200; ++i)  // far more than the pty holds
+    console.Write(screenful);
+  EXPECT_FALSE(ReadUntilQuiet(reader, 100).empty());
+  console.Write("read again");
+  EXPECT_NE(ReadUntilQuiet(reader, 100).find("read again"), std::string::npos);
+  close(reader);
+  close(terminal);
 }
 
 TEST(Cp437, MatchesTheSystemsTableAboveAscii) {
