@@ -176,7 +176,7 @@ void Seat::Accept() {
     } else if (clients.size() > kMostClients) {
       auto silent = std::find_if(clients.begin(), clients.end(),
                                  [](const std::unique_ptr<Client>& one) { return !one->greeted; });
-      if (silent->get() != raw) {
+      if (silent != clients.end() && silent->get() != raw) {
         Drop(**silent);
       } else {
         raw->closing = true;

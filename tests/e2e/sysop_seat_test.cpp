@@ -36,10 +36,11 @@ class SysopSeat : public RemoteCall {
 
   // A STDIO call at the main menu.
   PtyProgram& StartCall() {
-    caller_ = std::make_unique<PtyProgram>(ProgramOptions{.args = {"LAGOON.CFG", "STDIO"},
-                                                          .folder = folder.path(),
-                                                          .env = {Env(), "SHELL=/bin/sh"},
-                                                          .callerOnTerminal = true});
+    caller_ = std::make_unique<PtyProgram>(
+        ProgramOptions{.args = {"LAGOON.CFG", "STDIO"},
+                       .folder = folder.path(),
+                       .env = {Env(), "SHELL=/bin/sh", "PS1=seat-shell$ "},
+                       .callerOnTerminal = true});
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (caller_->output().find("\x1b[6n") == std::string::npos &&
            std::chrono::steady_clock::now() < end && caller_->Running()) {
@@ -143,6 +144,7 @@ TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
   ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
   sysop->Type("\x1b[15~");
   ASSERT_TRUE(caller.WaitFor("Sysop has exited to DOS")) << caller.screen().Dump();
+  ASSERT_TRUE(sysop->WaitFor("seat-shell$")) << sysop->screen().Dump();
   sysop->Type("echo shell-$((6*7))\r");
   ASSERT_TRUE(sysop->WaitFor("shell-42")) << sysop->screen().Dump();
   sysop->Type("exit\r");
