@@ -240,11 +240,11 @@ void ScreenModel::Graphics(std::string_view params) {
     } else if (code == 7 || code == 27) {
       pen.reverse = code == 7;
     } else if (code >= 30 && code <= 37) {
-      pen.fg = code - 30;
+      pen.fg = static_cast<std::uint8_t>((code - 30) & 7);
     } else if (code == 39) {
       pen.fg = 7;
     } else if (code >= 40 && code <= 47) {
-      pen.bg = code - 40;
+      pen.bg = static_cast<std::uint8_t>((code - 40) & 7);
     } else if (code == 49) {
       pen.bg = 0;
     }

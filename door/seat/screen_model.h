@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,13 +25,14 @@ class ScreenModel {
   std::string_view Glyph(int row, int col) const;
 
  private:
+  // Packed: every door keeps a screen of cells from its start, attached or not.
   struct Pen {
-    int fg = 7;  // ANSI colour numbers 0..7
-    int bg = 0;
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-    bool underline = false;
+    std::uint8_t fg : 3 = 7;  // ANSI colour numbers 0..7
+    std::uint8_t bg : 3 = 0;
+    bool bold : 1 = false;
+    bool blink : 1 = false;
+    bool reverse : 1 = false;
+    bool underline : 1 = false;
     bool operator==(const Pen&) const = default;
   };
   struct Cell {
