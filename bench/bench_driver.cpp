@@ -84,11 +84,12 @@ struct Program {
   int caller = -1;   // master side of the caller's terminal
   std::string consoleOut;
   std::string callerOut;
-  bool probeAnswered = false;
+  std::size_t probesAnswered = 0;
+  std::size_t probeSeenTo = 0;
   Clock::time_point started;
   double firstCallerByteMs = -1;
 
-  // Reads what is there for up to ms; answers the position request once.
+  // Reads what is there for up to ms; answers each position request.
   void Pump(int ms) {
     pollfd fds[2] = {{caller, POLLIN, 0}, {console, POLLIN, 0}};
     nfds_t count = console >= 0 ? 2 : 1;
@@ -105,9 +106,12 @@ struct Program {
       ssize_t n = read(console, bytes, sizeof bytes);
       if (n > 0) consoleOut.append(bytes, static_cast<std::size_t>(n));
     }
-    if (!probeAnswered && callerOut.find(kProbe) != std::string::npos) {
-      probeAnswered = true;
-      WriteAll(caller, "\x1b[1;1R");
+    // A PC terminal's answers: the ANSI probe's blank leaves the cursor in column 2, the
+    // UTF-8 probe's three bytes are three glyphs here.
+    for (std::size_t at = callerOut.find(kProbe, probeSeenTo); at != std::string::npos;
+         at = callerOut.find(kProbe, probeSeenTo)) {
+      probeSeenTo = at + 1;
+      WriteAll(caller, probesAnswered++ == 0 ? "\x1b[1;2R" : "\x1b[1;4R");
     }
   }
 
