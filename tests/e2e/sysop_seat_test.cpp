@@ -2,6 +2,7 @@
 // pseudo-terminal), gatepost-sysop on a second one. It lists the call, attaches and shows the
 // caller's screen with the status bar, its keys act as at the door's console, and whatever a
 // client of the socket does, the call goes on.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -203,7 +204,7 @@ TEST_F(SysopSeat, AnotherUserIsRefused) {
   ExpectCallEndsNormally();
 }
 
-TEST_F(SysopSeat, GarbageHalfMessagesAndSilenceNeitherBlockTheCallNorAnAttachedSysop) {
+TEST_F(SysopSeat, GarbageHalfMessagesFloodsAndSilenceNeitherBlockTheCallNorAnAttachedSysop) {
   PtyProgram& caller = StartCall();
   auto sysop = Sysop({"1"});
   ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
@@ -212,6 +213,8 @@ TEST_F(SysopSeat, GarbageHalfMessagesAndSilenceNeitherBlockTheCallNorAnAttachedS
   const int half = ConnectSocket(NodeSocket());
   const int silent = ConnectSocket(NodeSocket());
   const int unread = ConnectSocket(NodeSocket());
+  const int flood = ConnectSocket(NodeSocket());
+  ASSERT_GE(flood, 0);
   ASSERT_GE(garbage, 0);
   ASSERT_GE(half, 0);
   ASSERT_GE(silent, 0);
@@ -223,6 +226,12 @@ TEST_F(SysopSeat, GarbageHalfMessagesAndSilenceNeitherBlockTheCallNorAnAttachedS
   ::close(half);
   // Attached, it never reads what the door sends.
   ASSERT_GT(::write(unread, hello.data(), hello.size()), 0);
+  // Keys that make no key, far more than the door takes in at once, sent as fast as it goes.
+  std::string keys = hello;
+  while (keys.size() < 256 * 1024)
+    keys += EncodeSeatMessage(SeatMessage::kKeys, "\x1b[99~\x1b[98~\x1b[97~");
+  ::fcntl(flood, F_SETFL, O_NONBLOCK);
+  ASSERT_GT(::write(flood, keys.data(), keys.size()), 0);
   // The door closes the garbage's connection.
   ReadUntilQuiet(garbage, 3000);
   char byte = 0;
@@ -237,6 +246,7 @@ TEST_F(SysopSeat, GarbageHalfMessagesAndSilenceNeitherBlockTheCallNorAnAttachedS
     ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
     ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
   }
+  ::close(flood);
   ::close(garbage);
   ::close(silent);
   ::close(unread);
