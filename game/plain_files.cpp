@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include <gatepost/runtime_error.h>
 
@@ -52,15 +51,20 @@ LockedFile::~LockedFile() {
 }
 
 std::string LockedFile::ReadAll() {
+  // Sized by the file and read through a small buffer on the stack: a large one on the heap
+  // would stay resident in every door for the rest of its call.
   std::string bytes;
-  std::vector<char> buffer(65536);
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && info.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  char buffer[4096];
   for (;;) {
-    const ssize_t count =
-        ::pread(fd_, buffer.data(), buffer.size(), static_cast<off_t>(bytes.size()));
+    const ssize_t count = ::pread(fd_, buffer, sizeof buffer, static_cast<off_t>(bytes.size()));
     if (count == 0) return bytes;
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) Fail(errno);
-    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    bytes.append(buffer, static_cast<std::size_t>(count));
   }
 }
 
