@@ -158,6 +158,22 @@ TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
   ExpectCallEndsNormally();
 }
 
+// A run folder anyone may write to could hold another's socket: no socket, the reason in
+// GATEPOST.ERR, and the call goes on.
+TEST_F(SysopSeat, ARunFolderOthersMayWriteLeavesTheCallWithoutASocket) {
+  ASSERT_EQ(::mkdir(RunDir().c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(RunDir().c_str(), 0777), 0);
+  PtyProgram& caller = StartCall();
+  EXPECT_TRUE(NodeSockets(RunDir()).empty());
+  caller.Type("Q");
+  EXPECT_EQ(caller.WaitExit(20000), 0) << caller.screen().Dump();
+  ExpectDoorSysOfTheCall();
+  const std::string log = folder.Read("GATEPOST.ERR");
+  EXPECT_NE(log.find("No sysop socket: " + RunDir() + ": others can write to it"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(SysopSeat, ASmallTerminalIsToldTheSizeItNeeds) {
   StartCall();
   auto sysop = Sysop({"1"}, 24);
