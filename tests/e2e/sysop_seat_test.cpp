@@ -3,6 +3,7 @@
 // caller's screen with the status bar, its keys act as at the door's console, and whatever a
 // client of the socket does, the call goes on.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -156,6 +157,26 @@ TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
   caller.Type("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
   ExpectCallEndsNormally();
+}
+
+// Every way out removes the socket: the caller hanging up, the board's SIGTERM, a signal the
+// door dies of.
+TEST_F(SysopSeat, TheSocketGoesWithTheDoorWhicheverWayItEnds) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: the caller hangs up
+  } cases[] = {{"hang-up", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+  for (const Case& test : cases) {
+    PtyProgram& caller = StartCall();
+    ASSERT_EQ(NodeSockets(RunDir()).size(), 1u) << test.name;
+    if (test.signal == 0) {
+      caller.HangUp();
+    } else {
+      ::kill(caller.pid(), test.signal);
+    }
+    EXPECT_NE(caller.WaitExit(), -1) << test.name;
+    EXPECT_TRUE(NodeSockets(RunDir()).empty()) << test.name;
+  }
 }
 
 // A run folder anyone may write to could hold another's socket: no socket, the reason in
