@@ -140,6 +140,27 @@ TEST_F(SysopSeat, F8FromTheAttachedTerminalSendsTheCallerBack) {
   EXPECT_TRUE(NodeSockets(RunDir()).empty());
 }
 
+// F9 from the attached terminal turns the local display off: the attached view shows what the
+// console shows then, nothing of the call, and the status bar again once it is back on.
+TEST_F(SysopSeat, F9TurnsTheLocalDisplayOffForTheAttachedViewToo) {
+  PtyProgram& caller = StartCall();
+  auto sysop = Sysop({"1"});
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  sysop->Type("\x1b[20~");
+  sysop->Pump(1000);
+  caller.Type("h");
+  ASSERT_TRUE(caller.WaitFor(kPressEnter)) << caller.screen().Dump();
+  sysop->Pump(1000);
+  EXPECT_FALSE(sysop->screen().Contains(kPressEnter)) << sysop->screen().Dump();
+  EXPECT_FALSE(sysop->screen().Contains("Ann Caller")) << sysop->screen().Dump();
+  sysop->Type("\x1b[20~");
+  ASSERT_TRUE(sysop->WaitFor("Ann Caller")) << sysop->screen().Dump();
+  caller.Type("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  ExpectCallEndsNormally();
+}
+
 TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
   PtyProgram& caller = StartCall();
   auto sysop = Sysop({"1"});
