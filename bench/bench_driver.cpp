@@ -5,6 +5,8 @@
 //   bench_driver startup FOLDER -- DOOR...        ms to the first byte and to the menu
 //   bench_driver idle SECONDS FOLDER -- DOOR...   CPU and wake-ups at the menu
 //   bench_driver echo KEYS FOLDER -- DOOR...      keystroke-to-echo latency in the sysop's chat
+//                                                 (BENCH_ATTACH=1: with a terminal attached to
+//                                                 the door's sysop socket, reading all it gets)
 //   bench_driver baseline KEYS -- PROGRAM...      the same for a program that only echoes
 //   bench_driver call FOLDER -- DOOR...           a title, menu, help and quit call
 //   bench_driver show FOLDER -- DOOR...           ms from the first byte of a file to its end
@@ -31,6 +33,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "door/seat/run_folder.h"
+#include "door/seat/seat_protocol.h"
 
 namespace {
 
@@ -80,8 +85,9 @@ int OpenPty(int& slave) {
 // program with only the caller's terminal.
 struct Program {
   pid_t pid = -1;
-  int console = -1;  // master side of the console, -1 when none
-  int caller = -1;   // master side of the caller's terminal
+  int console = -1;   // master side of the console, -1 when none
+  int caller = -1;    // master side of the caller's terminal
+  int attached = -1;  // a terminal attached to the sysop socket, -1 when none
   std::string consoleOut;
   std::string callerOut;
   std::size_t probesAnswered = 0;
@@ -91,10 +97,14 @@ struct Program {
 
   // Reads what is there for up to ms; answers each position request.
   void Pump(int ms) {
-    pollfd fds[2] = {{caller, POLLIN, 0}, {console, POLLIN, 0}};
-    nfds_t count = console >= 0 ? 2 : 1;
+    pollfd fds[3] = {{caller, POLLIN, 0}, {console, POLLIN, 0}, {attached, POLLIN, 0}};
+    nfds_t count = attached >= 0 ? 3 : console >= 0 ? 2 : 1;
     if (poll(fds, count, ms) <= 0) return;
     char bytes[65536];
+    if (count == 3 && (fds[2].revents & POLLIN)) {
+      ssize_t ignored = read(attached, bytes, sizeof bytes);
+      (void)ignored;
+    }
     if (fds[0].revents & POLLIN) {
       ssize_t n = read(caller, bytes, sizeof bytes);
       if (n > 0) {
@@ -197,6 +207,7 @@ std::unique_ptr<Program> StartDoor(const std::string& folder, std::vector<std::s
     if (chdir(folder.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm", 1);
     setenv("LANG", "C.UTF-8", 1);
+    setenv("GATEPOST_RUN_DIR", (folder + "/run").c_str(), 1);
     Exec(command);
   }
   close(consoleSlave);
@@ -260,6 +271,16 @@ double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
   return values[std::min(at, values.size() - 1)];
+}
+
+// Attaches a terminal to the door (node 1 of the run folder in the board's folder), as
+// gatepost-sysop does.
+void Attach(Program& door, const std::string& folder) {
+  door.attached = gatepost::ConnectSocket(folder + "/run/" + gatepost::NodeSocketName(1));
+  if (door.attached < 0) Fail("cannot reach the door's sysop socket");
+  WriteAll(door.attached,
+           gatepost::EncodeSeatMessage(gatepost::SeatMessage::kHello,
+                                       gatepost::SeatHelloPayload(gatepost::kHelloAttach)));
 }
 
 // Types keys one at a time and waits for each to come back.
@@ -332,6 +353,7 @@ int main(int argc, char** argv) {
     const std::size_t seen = door->callerOut.size();
     WriteAll(door->console, kF10);
     if (!door->WaitForCaller("CHAT active", seen, 10000)) Fail("the chat never began");
+    if (std::getenv("BENCH_ATTACH") != nullptr) Attach(*door, argv[3]);
     door->Drain(500);
     MeasureEcho(*door, keys);
     door->Stop();

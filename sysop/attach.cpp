@@ -131,6 +131,10 @@ int AttachToNode(const std::string& folder, int node) {
     return 1;
   }
   const std::string refused = CheckRunFolder(folder, ::geteuid());
+  if (!refused.empty() && ::access(folder.c_str(), F_OK) == 0) {
+    std::fprintf(stderr, "gatepost-sysop: %s\n", refused.c_str());
+    return 1;
+  }
   const std::string path = refused.empty() ? SocketOfNode(folder, node) : std::string();
   if (path.empty()) {
     std::fprintf(stderr, "gatepost-sysop: no door runs on node %d\n", node);

@@ -3,6 +3,7 @@
 // caller's screen with the status bar, its keys act as at the door's console, and whatever a
 // client of the socket does, the call goes on.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -139,6 +140,27 @@ TEST_F(SysopSeat, F8FromTheAttachedTerminalSendsTheCallerBack) {
   EXPECT_TRUE(NodeSockets(RunDir()).empty());
 }
 
+// F9 from the attached terminal turns the local display off: the attached view shows what the
+// console shows then, nothing of the call, and the status bar again once it is back on.
+TEST_F(SysopSeat, F9TurnsTheLocalDisplayOffForTheAttachedViewToo) {
+  PtyProgram& caller = StartCall();
+  auto sysop = Sysop({"1"});
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  sysop->Type("\x1b[20~");
+  sysop->Pump(1000);
+  caller.Type("h");
+  ASSERT_TRUE(caller.WaitFor(kPressEnter)) << caller.screen().Dump();
+  sysop->Pump(1000);
+  EXPECT_FALSE(sysop->screen().Contains(kPressEnter)) << sysop->screen().Dump();
+  EXPECT_FALSE(sysop->screen().Contains("Ann Caller")) << sysop->screen().Dump();
+  sysop->Type("\x1b[20~");
+  ASSERT_TRUE(sysop->WaitFor("Ann Caller")) << sysop->screen().Dump();
+  caller.Type("\r");
+  ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  ExpectCallEndsNormally();
+}
+
 TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
   PtyProgram& caller = StartCall();
   auto sysop = Sysop({"1"});
@@ -156,6 +178,42 @@ TEST_F(SysopSeat, F5RunsTheShellOnTheAttachedTerminalNeverOnTheCallersLine) {
   caller.Type("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
   ExpectCallEndsNormally();
+}
+
+// Every way out removes the socket: the caller hanging up, the board's SIGTERM, a signal the
+// door dies of.
+TEST_F(SysopSeat, TheSocketGoesWithTheDoorWhicheverWayItEnds) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: the caller hangs up
+  } cases[] = {{"hang-up", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+  for (const Case& test : cases) {
+    PtyProgram& caller = StartCall();
+    ASSERT_EQ(NodeSockets(RunDir()).size(), 1u) << test.name;
+    if (test.signal == 0) {
+      caller.HangUp();
+    } else {
+      ::kill(caller.pid(), test.signal);
+    }
+    EXPECT_NE(caller.WaitExit(), -1) << test.name;
+    EXPECT_TRUE(NodeSockets(RunDir()).empty()) << test.name;
+  }
+}
+
+// A run folder anyone may write to could hold another's socket: no socket, the reason in
+// GATEPOST.ERR, and the call goes on.
+TEST_F(SysopSeat, ARunFolderOthersMayWriteLeavesTheCallWithoutASocket) {
+  ASSERT_EQ(::mkdir(RunDir().c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(RunDir().c_str(), 0777), 0);
+  PtyProgram& caller = StartCall();
+  EXPECT_TRUE(NodeSockets(RunDir()).empty());
+  caller.Type("Q");
+  EXPECT_EQ(caller.WaitExit(20000), 0) << caller.screen().Dump();
+  ExpectDoorSysOfTheCall();
+  const std::string log = folder.Read("GATEPOST.ERR");
+  EXPECT_NE(log.find("No sysop socket: " + RunDir() + ": others can write to it"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(SysopSeat, ASmallTerminalIsToldTheSizeItNeeds) {
