@@ -14,6 +14,7 @@
 #include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
+#include "tests/support/socket_pair_line.h"
 
 namespace gatepost::testing {
 namespace {
@@ -23,15 +24,12 @@ class StalledOutputTest : public DoorTest {
   void SetUp() override {
     DoorTest::SetUp();
     ResetCallerLine();
-    int ends[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    door_ = ends[0];
-    caller_ = ends[1];
+    const SocketPair ends = OpenLineOnSocketPair(false);
+    door_ = ends.door;
+    caller_ = ends.caller;
     int small = 4096;
     setsockopt(door_, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
     setsockopt(caller_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    SetLineChoice(LineChoice{LineChoice::Kind::Socket, door_, false});
-    ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
     Door.LocalMode = 0;
   }
   void TearDown() override {

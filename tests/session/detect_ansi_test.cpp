@@ -1,7 +1,6 @@
 // DetectAnsi over a real caller line: the caller's terminal answers the position request
 // (or does not) while the door waits its two seconds.
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,6 +14,7 @@
 #include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
 #include "tests/support/read_until_quiet.h"
+#include "tests/support/socket_pair_line.h"
 
 namespace gatepost::testing {
 namespace {
@@ -65,15 +65,10 @@ class DetectAnsiTest : public DoorTest, public ::testing::WithParamInterface<Pro
   void SetUp() override {
     DoorTest::SetUp();
     ResetCallerLine();
-    int ends[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    door_ = ends[0];
-    caller_.fd = ends[1];
     // The ANSI probe alone: the tail names the caller's character set.
-    LineChoice socket{LineChoice::Kind::Socket, door_, GetParam().telnet};
-    socket.charset = CallerCharset::Cp437;
-    SetLineChoice(socket);
-    ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
+    const SocketPair ends = OpenLineOnSocketPair(GetParam().telnet, CallerCharset::Cp437);
+    door_ = ends.door;
+    caller_.fd = ends.caller;
     Door.LocalMode = 0;
     Door.ScreenOn = -1;
     Door.BaudRate = "38400";

@@ -2,7 +2,6 @@
 // (libvterm) that draw what they receive and answer the cursor-position request as their screen
 // stands: one that speaks UTF-8, one of the PC character set, one that answers nothing.
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,6 +15,7 @@
 #include "tests/support/door_test.h"
 #include "tests/support/read_until_quiet.h"
 #include "tests/support/screen.h"
+#include "tests/support/socket_pair_line.h"
 
 namespace gatepost::testing {
 namespace {
@@ -69,16 +69,11 @@ class Utf8ProbeTest : public DoorTest, public ::testing::WithParamInterface<Prob
   void SetUp() override {
     DoorTest::SetUp();
     ResetCallerLine();
-    int ends[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-    door_ = ends[0];
-    caller_ = ends[1];
+    const SocketPair ends = OpenLineOnSocketPair(false, GetParam().word);
+    door_ = ends.door;
+    caller_ = ends.caller;
     terminal_.fd = caller_;
     terminal_.keysFirst = GetParam().keysFirst;
-    LineChoice socket{LineChoice::Kind::Socket, door_, false};
-    socket.charset = GetParam().word;
-    SetLineChoice(socket);
-    ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
     Door.LocalMode = 0;
     Door.BaudRate = "38400";
     UseClock(&terminal_);

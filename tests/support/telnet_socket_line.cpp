@@ -1,7 +1,6 @@
 #include "tests/support/telnet_socket_line.h"
 
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gatepost/comm.h>
@@ -9,18 +8,16 @@
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "tests/support/read_until_quiet.h"
+#include "tests/support/socket_pair_line.h"
 
 namespace gatepost::testing {
 
 void TelnetSocketLine::SetUp() {
   ResetComm();
   ClearHangupSignal();
-  int ends[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-  door_ = ends[0];
-  client_ = ends[1];
-  SetLineChoice(LineChoice{LineChoice::Kind::Socket, door_, true});
-  ASSERT_EQ(OpenComm(1, 0, 8, 0, 0, 3), 0) << CommOpenError();
+  const SocketPair ends = OpenLineOnSocketPair(true);
+  door_ = ends.door;
+  client_ = ends.caller;
 }
 
 void TelnetSocketLine::TearDown() {
