@@ -5,15 +5,10 @@
 #include "door/lowlevel/cp437.h"
 #include "door/lowlevel/local_console.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/recording_mirror.h"
 
 namespace gatepost::testing {
 namespace {
-
-class Recorder : public ConsoleMirror {
- public:
-  void Mirror(std::string_view utf8) override { drawn += utf8; }
-  std::string drawn;
-};
 
 // The console draws in UTF-8 and a terminal of another character set gets the stand-ins it
 // always got: every byte's glyph comes back as that byte's stand-in.
@@ -29,7 +24,7 @@ TEST(ConsoleMirror, GetsTheDrawingInUtf8WhateverTheTerminalShows) {
   for (bool utf8 : {true, false}) {
     std::string terminal;
     CapturedConsole console(terminal, utf8);
-    Recorder mirror;
+    RecordingMirror mirror;
     console.SetMirror(&mirror);
     console.WriteText("\x01\xdb");
     console.WriteCells(24, 1, "\x18", 0x70);
@@ -44,7 +39,7 @@ TEST(ConsoleMirror, GetsTheDrawingInUtf8WhateverTheTerminalShows) {
 TEST(ConsoleMirror, AConsoleWithoutATerminalDrawsForItsMirror) {
   LocalConsole console;
   EXPECT_FALSE(console.Drawn());
-  Recorder mirror;
+  RecordingMirror mirror;
   console.SetMirror(&mirror);
   EXPECT_TRUE(console.Drawn());
   EXPECT_FALSE(console.Present());

@@ -6,18 +6,11 @@
 
 #include "door/lowlevel/local_console.h"
 #include "door/seat/screen_model.h"
+#include "tests/support/recording_mirror.h"
 #include "tests/support/screen.h"
 
 namespace gatepost::testing {
 namespace {
-
-// A console with no terminal whose drawing goes to a mirror only, as a door without a
-// terminal of the sysop's draws for the attached ones.
-class Recorder : public ConsoleMirror {
- public:
-  void Mirror(std::string_view utf8) override { drawn += utf8; }
-  std::string drawn;
-};
 
 void ExpectSameScreens(const Screen& live, const Screen& replayed, const std::string& name) {
   for (int row = 1; row <= 25; ++row) {
@@ -40,7 +33,7 @@ void ExpectSameScreens(const Screen& live, const Screen& replayed, const std::st
 // terminal that saw it all and the one that only got the replay must show the same.
 void ExpectReplayMatches(const std::string& name, const std::function<void(LocalConsole&)>& before,
                          const std::function<void(LocalConsole&)>& after) {
-  Recorder recorder;
+  RecordingMirror recorder;
   LocalConsole console;
   console.SetMirror(&recorder);
   console.Start();
