@@ -16,7 +16,7 @@ bench_build() {
 bench_folder() {
   local folder
   folder=$(mktemp -d /tmp/gatepost-bench-XXXXXX)
-  cp "$top"/game/screens/*.DAT "$folder/"
+  cp "$top"/game/screens/*.DAT "$top"/game/screens/QUESTIONS.TXT "$folder/"
   # The end-to-end runs' DOOR.SYS, with the call starting now.
   sed -n '/kDoorSys = R"(/,/^)";/p' "$top/tests/support/remote_board.cpp" | sed -e '1s/.*R"(//' -e '$d' |
     sed -e "s/^PORT$/COM1:/" -e "s/^DATE$/01\/15\/94/" -e "s/^LEFT$/60/" \

@@ -60,7 +60,8 @@ std::string ReadWholeFile(const std::string& path) {
   int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseOpenError(resolved);
   std::string bytes;
-  char buffer[65536];
+  // A page at a time: the files read whole are small, and a deeper stack would stay resident.
+  char buffer[4096];
   for (;;) {
     ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count < 0) {
@@ -94,7 +95,9 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
+// A page: the text files are small, and the stack a larger block reaches stays resident in
+// every door to the end of its call.
+constexpr std::size_t kBlockBytes = 4096;
 constexpr char kDosEndOfFile = '\x1a';
 
 }  // namespace

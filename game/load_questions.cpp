@@ -38,12 +38,20 @@ constexpr int kSyntaxError = 2;
 }  // namespace
 
 void LoadQuestions() {
+  // A missing file only means the built-in questions. It is told apart without raising an
+  // error: the first error unwound in a static program leaves it a sorted table of every
+  // function's unwind entry, some 20 kB in every door.
+  const std::string path = QuestionFilePath();
+  if (NothingAt(path)) {
+    UseBuiltInQuestionSets();
+    return;
+  }
   std::string bytes;
   try {
-    bytes = ReadWholeFile(QuestionFilePath());
+    bytes = ReadWholeFile(path);
   } catch (const gatepost::RuntimeError& error) {
     if (error.Number == gatepost::kFileNotFound) {
-      UseQuestionSets(BuiltInQuestionSets());
+      UseBuiltInQuestionSets();
       return;
     }
     EndForBrokenFile(error.Number, std::string(kQuestionFileName) +

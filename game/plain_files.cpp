@@ -38,6 +38,10 @@ std::string ReadWholeFile(const std::string& path) {
   return file.ReadAll();
 }
 
+bool NothingAt(const std::string& path) {
+  return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
+}
+
 LockedFile::LockedFile(const std::string& path, int flags, int lock) {
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd_ < 0) Raise(errno);

@@ -9,6 +9,9 @@ namespace lagoon {
 // Raises File not found (53) when the file is missing.
 std::string ReadWholeFile(const std::string& path);
 
+// True when nothing is at the path: reading it would raise File not found.
+bool NothingAt(const std::string& path);
+
 // A file open and locked (flock) until the object goes: exclusive for writers, shared for
 // readers. The flags are open(2)'s; a file opened to append is created when missing.
 class LockedFile {

@@ -25,10 +25,11 @@ constexpr std::string_view kMarkers = "~`@^|{}";
 constexpr std::string_view kOptionLetters = "ABCD";
 
 // A line ends at LF, a CR before it is dropped; the text ends at a DOS end-of-file mark, as
-// DOS editors leave one.
-std::vector<std::string> Lines(std::string_view bytes) {
+// DOS editors leave one. The lines are views into the bytes: copies of them all would be the
+// largest thing the door ever holds, and its heap would keep their room to the end of the call.
+std::vector<std::string_view> Lines(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1a'));
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   while (!bytes.empty()) {
     const std::size_t end = std::min(bytes.find('\n'), bytes.size());
     std::string_view line = bytes.substr(0, end);
@@ -72,7 +73,7 @@ Entry ReadEntry(int line, const std::string& text) {
   return entry;
 }
 
-void CheckPrintable(int line, const std::string& text) {
+void CheckPrintable(int line, std::string_view text) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) {

@@ -64,6 +64,10 @@ void UseQuestionSets(std::vector<QuestionSet> sets) {
   setsInUse = std::move(sets);
 }
 
+void UseBuiltInQuestionSets() {
+  setsInUse.reset();
+}
+
 void PlayQuestionSet(int number) {
   gatepost::Guarded(gatepost::TrapGroup::Game, [&] {
     for (const QuestionSet& set : QuestionSets()) {

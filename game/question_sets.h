@@ -42,6 +42,8 @@ inline constexpr long kAnswerTimeout = 165;
 // are put in their place.
 const std::vector<QuestionSet>& QuestionSets();
 void UseQuestionSets(std::vector<QuestionSet> sets);
+// Back to the built-in sets, read from the program only when first asked.
+void UseBuiltInQuestionSets();
 // The questions shipped with the game.
 const std::vector<QuestionSet>& BuiltInQuestionSets();
 

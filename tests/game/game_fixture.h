@@ -105,7 +105,7 @@ class GameTest : public gatepost::testing::DoorTest {
     CopyScreenFiles();
     // The scores and bulletins land in the current folder; the shipped questions are asked.
     ::unsetenv("GATEPOST_DATA");
-    UseQuestionSets(BuiltInQuestionSets());
+    UseBuiltInQuestionSets();
   }
 
   // The screen files and QUESTIONS.TXT, as installed beside the game.
