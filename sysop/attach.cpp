@@ -1,12 +1,10 @@
 #include "sysop/attach.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -150,8 +148,7 @@ int AttachToNode(const std::string& folder, int node) {
     std::fprintf(stderr, "gatepost-sysop: %s\n", frame.payload.c_str());
     return 1;
   }
-  std::setlocale(LC_CTYPE, "");
-  const bool utf8 = CodesetShowsUtf8(nl_langinfo(CODESET));
+  const bool utf8 = TerminalIsUtf8();
   std::string said;
   const Ending ending = Show(door, utf8, said);
   switch (ending) {
