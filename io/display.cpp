@@ -192,6 +192,12 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
                              std::to_string(Door.CursorCol) + "f") +
             (Door.ColorMode == -1 ? coloured : shown) + Marked::Sequence(kReset);
   }
+  // The caller's bytes before the sysop's screen: an echo sent at once then waits for nothing.
+  if (Door.LocalMode == 0) {
+    std::string output = shown.Bytes();
+    if (bell != 0) output += '\a';
+    WriteString(output);
+  }
   if (Door.ScreenOn == -1) {
     Console().MoveCursor(Door.CursorRow, Door.CursorCol);
     shown.ForEachRun([](std::string_view bytes, bool fromText) {
@@ -201,11 +207,6 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
         Console().Write(bytes);
       }
     });
-  }
-  std::string output = shown.Bytes();
-  if (Door.LocalMode == 0) {
-    if (bell != 0) output += '\a';
-    WriteString(output);
   }
   int column = Door.CursorCol + static_cast<int>(plain.size());
   Door.CursorCol = static_cast<std::int16_t>(column > 80 ? 80 : column);

@@ -42,6 +42,7 @@ bool IsPrintable(const std::string& key) {
 }
 
 void Echo(const std::string& text, int fg, int bg) {
+  const CallerOutputAtOnce echoNow;
   Door.RawText = 1;
   Display(text, fg, bg);
 }

@@ -10,8 +10,13 @@ namespace gatepost {
 LocalTime SystemClock::Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  tm parts{};
-  localtime_r(&now.tv_sec, &parts);
+  // The door asks the time several times for each key; the calendar is worked out once a
+  // second.
+  if (now.tv_sec != convertedSecond_) {
+    localtime_r(&now.tv_sec, &converted_);
+    convertedSecond_ = now.tv_sec;
+  }
+  const tm& parts = converted_;
   return LocalTime{parts.tm_year + 1900,
                    parts.tm_mon + 1,
                    parts.tm_mday,

@@ -4,6 +4,8 @@
 
 #include <poll.h>
 
+#include <ctime>
+
 #include <gatepost/time_of_day.h>
 
 namespace gatepost {
@@ -31,6 +33,10 @@ class SystemClock : public Clock {
  public:
   LocalTime Now() override;
   int Poll(pollfd* fds, nfds_t count, int timeoutMs) override;
+
+ private:
+  time_t convertedSecond_ = -1;
+  tm converted_{};
 };
 
 // The platform's clock (door/platform.h); the system clock unless another is installed.

@@ -63,6 +63,8 @@ bool carrierDispatched = false;
 bool carrierAnswered = false;
 // Bytes held while output is gathered.
 std::string gathered;
+// Live CallerOutputAtOnce guards.
+int sendAtOnce = 0;
 
 // One look at the carrier per write at most, none when a wait has just answered it: a peer
 // that has gone may still take a write (TCP).
@@ -137,7 +139,7 @@ void WriteString(std::string_view text) {
     return;
   }
   gathered.append(text);
-  if (gathered.size() >= kGatheredOutputLimit) FlushCommOutput();
+  if (sendAtOnce > 0 || gathered.size() >= kGatheredOutputLimit) FlushCommOutput();
 }
 
 void FlushCommOutput() {
@@ -150,6 +152,14 @@ void FlushCommOutput() {
     out.clear();
     out.swap(gathered);
   }
+}
+
+CallerOutputAtOnce::CallerOutputAtOnce() {
+  ++sendAtOnce;
+}
+
+CallerOutputAtOnce::~CallerOutputAtOnce() {
+  --sendAtOnce;
 }
 
 int CarrierAbsent() {

@@ -31,6 +31,16 @@ bool CommCarrierNeedsLooks();
 void NoteCarrierAnswered();
 // Sends the caller's bytes held while output is gathered.
 void FlushCommOutput();
+// While one lives, what the door sends the caller leaves at once (with what was held before
+// it) rather than at the next wait: a typed key's echo goes out before the sysop's screen is
+// drawn.
+class CallerOutputAtOnce {
+ public:
+  CallerOutputAtOnce();
+  ~CallerOutputAtOnce();
+  CallerOutputAtOnce(const CallerOutputAtOnce&) = delete;
+  CallerOutputAtOnce& operator=(const CallerOutputAtOnce&) = delete;
+};
 // Why the last OpenComm failed, for the sysop: names the line and the reason.
 std::string CommOpenError();
 

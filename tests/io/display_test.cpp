@@ -5,6 +5,8 @@
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
 
+#include "door/lowlevel/output_gathering.h"
+#include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 
@@ -226,6 +228,28 @@ TEST_F(DisplayTest, RefreshesTheStatusClock) {
   Screen local;
   local.Feed(console);
   EXPECT_EQ(local.Text(25, 75, 5), "14:25");
+}
+
+// While output is gathered for a screen, a typed key's echo leaves at once with what was held
+// before it, and before the sysop's screen is drawn; what comes after waits again.
+TEST_F(DisplayTest, AnEchoSentAtOnceLeavesBeforeTheSysopsScreen) {
+  GatherOutput(true);
+  Display("held", 7, 0);
+  EXPECT_EQ(line->sent, "");
+  {
+    const CallerOutputAtOnce echoNow;
+    Door.RawText = 1;
+    Display("k", 7, 0);
+    const std::string sent = Sent();
+    EXPECT_NE(sent.find("held"), std::string::npos);
+    EXPECT_LT(sent.find("held"), sent.find('k'));
+    EXPECT_EQ(console.find('k'), std::string::npos) << "the sysop's screen left with it";
+  }
+  Display("later", 7, 0);
+  EXPECT_EQ(line->sent, "");
+  GatherOutput(false);
+  EXPECT_NE(line->sent.find("later"), std::string::npos);
+  EXPECT_NE(console.find('k'), std::string::npos);
 }
 
 }  // namespace
