@@ -41,7 +41,8 @@ TEST(TerminalLocale, NamesThatSayUtf8SettleItAsTheLoadedLocaleWould) {
   for (const Name& name : kNames) {
     SCOPED_TRACE(name.name);
     EXPECT_EQ(LocaleNameShowsUtf8(name.name), name.settled);
-    if (!name.settled) continue;
+    // An empty name means the C locale (to setlocale it would mean the environment's).
+    if (!name.settled || *name.name == '\0') continue;
     // Loaded, or the C locale when it is not installed: the same answer.
     std::setlocale(LC_CTYPE, "C");
     std::setlocale(LC_CTYPE, name.name);
