@@ -1,7 +1,6 @@
 #include "door/seat/screen_model.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace gatepost {
 
@@ -24,6 +23,35 @@ int NumberAt(std::string_view params, std::size_t index) {
   return value;
 }
 
+// One whole UTF-8 character (as Feed gathers it) as a cell keeps it.
+char16_t CodeOf(std::string_view glyph) {
+  const auto byte = [&](std::size_t i) { return static_cast<char16_t>(glyph[i] & 0x3F); };
+  const auto lead = static_cast<unsigned char>(glyph[0]);
+  switch (glyph.size()) {
+    case 1:
+      return lead;
+    case 2:
+      return static_cast<char16_t>((lead & 0x1F) << 6 | byte(1));
+    case 3:
+      return static_cast<char16_t>((lead & 0x0F) << 12 | byte(1) << 6 | byte(2));
+    default:
+      return u'\uFFFD';
+  }
+}
+
+void AppendGlyph(std::string& out, char16_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
 std::string Position(int row, int col) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
@@ -31,11 +59,6 @@ std::string Position(int row, int col) {
 }  // namespace
 
 ScreenModel::ScreenModel() = default;
-
-std::string_view ScreenModel::Glyph(int row, int col) const {
-  const Cell& cell = At(row, col);
-  return std::string_view(cell.glyph, strnlen(cell.glyph, sizeof cell.glyph));
-}
 
 void ScreenModel::Feed(std::string_view utf8) {
   for (char c : utf8)
@@ -112,8 +135,7 @@ void ScreenModel::Print(std::string_view glyph) {
     LineFeed();
   }
   Cell& cell = At(cursor_.row, cursor_.col);
-  std::memset(cell.glyph, 0, sizeof cell.glyph);
-  std::memcpy(cell.glyph, glyph.data(), std::min(glyph.size(), sizeof cell.glyph));
+  cell.code = CodeOf(glyph);
   cell.pen = cursor_.pen;
   if (cursor_.col < kColumns - 1) {
     ++cursor_.col;
@@ -274,7 +296,7 @@ std::string ScreenModel::Replay() const {
         last = cell.pen;
         out += PenSequence(last);
       }
-      out += Glyph(row, col);
+      AppendGlyph(out, cell.code);
     }
   }
   // The region homes the cursor; the saved cursor is set through the terminal's own save.
@@ -284,7 +306,7 @@ std::string ScreenModel::Replay() const {
     // The last cell written again with autowrap on leaves the terminal's wrap pending too.
     const Cell& cell = At(cursor_.row, kColumns - 1);
     out += Position(cursor_.row, kColumns - 1) + PenSequence(cell.pen) + "\x1b[?7h";
-    out += Glyph(cursor_.row, kColumns - 1);
+    AppendGlyph(out, cell.code);
   } else {
     out += Position(cursor_.row, cursor_.col);
   }

@@ -21,9 +21,6 @@ class ScreenModel {
   // The drawing that puts a terminal's screen (80x25 at its top left) into this state.
   std::string Replay() const;
 
-  // What a cell shows (tests).
-  std::string_view Glyph(int row, int col) const;
-
  private:
   // Packed: every door keeps a screen of cells from its start, attached or not.
   struct Pen {
@@ -35,10 +32,13 @@ class ScreenModel {
     bool underline : 1 = false;
     bool operator==(const Pen&) const = default;
   };
+  // The console draws PC glyphs, all in Unicode's first plane: a cell keeps one as its code
+  // (anything beyond shows as U+FFFD), four bytes a cell with the pen.
   struct Cell {
-    char glyph[4] = {' ', 0, 0, 0};
+    char16_t code = u' ';
     Pen pen;
   };
+  static_assert(sizeof(Cell) == 4);
   struct Cursor {
     int row = 0;
     int col = 0;

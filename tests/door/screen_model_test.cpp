@@ -173,5 +173,26 @@ TEST(ScreenModel, ReplayMatchesAfterMixedDrawing) {
   }
 }
 
+TEST(ScreenModelCells, KeepEachGlyphOfThePcSetAndStandInForOthersBeyondTheFirstPlane) {
+  struct Case {
+    const char* fed;
+    const char* replayed;
+  };
+  const Case cases[] = {
+      {"A", "A"},                // one byte
+      {"\u00e9", "\u00e9"},      // two: PC 0x82
+      {"\u2588", "\u2588"},      // three: PC 0xDB
+      {"\U0001F600", "\uFFFD"},  // four: no PC glyph needs one
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.fed);
+    ScreenModel model;
+    model.Feed(std::string("\x1b[5;7H") + one.fed);
+    Screen replayed;
+    replayed.Feed(model.Replay());
+    EXPECT_EQ(replayed.Cell(5, 7).text, one.replayed);
+  }
+}
+
 }  // namespace
 }  // namespace gatepost::testing
