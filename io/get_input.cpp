@@ -26,6 +26,8 @@ namespace gatepost {
 namespace {
 
 constexpr char kBackspace = 8;
+// What Backspace sends on xterm, PuTTY and the Linux console.
+constexpr char kDelete = 127;
 constexpr char kEnter = 13;
 constexpr int kWrapColumn = 80;
 
@@ -33,12 +35,16 @@ bool IsByte(const std::string& key, char byte) {
   return key.size() == 1 && key[0] == byte;
 }
 
-// A one-byte key that may go into the input: above 31, and above 127 only when high
-// characters are allowed.
+bool IsErase(const std::string& key) {
+  return IsByte(key, kBackspace) || IsByte(key, kDelete);
+}
+
+// A one-byte key that may go into the input: above 31 but for DEL, and above 127 only when
+// high characters are allowed.
 bool IsPrintable(const std::string& key) {
   if (key.size() != 1) return false;
   auto code = static_cast<unsigned char>(key[0]);
-  return code > 31 && (code <= 127 || Door.HighAsciiInput != 0);
+  return code > 31 && code != 127 && (code < 127 || Door.HighAsciiInput != 0);
 }
 
 void Echo(const std::string& text, int fg, int bg) {
@@ -187,7 +193,7 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
       }
     }
 
-    if (IsByte(remote, kBackspace) || IsByte(local, kBackspace)) {
+    if (IsErase(remote) || IsErase(local)) {
       if (!Door.InputText.empty()) RubOut();
     } else if (IsByte(remote, kEnter) || IsByte(local, kEnter)) {
       EndInput();

@@ -151,10 +151,43 @@ TEST_F(GetInputTest, WithoutABlankTheEchoStaysInColumnEighty) {
   EXPECT_EQ(local.Row(2), "");
 }
 
-TEST_F(GetInputTest, RemoteDeleteIsACharacterAndHighBytesAreIgnored) {
-  TypeRemote(std::string("\x80\xc8\xff\x1b\x7f") + "\r");
-  GetInput(0, 0, 7, 0);
-  EXPECT_EQ(Door.InputText, "\x7f");
+// Backspace on today's terminals sends DEL: it erases as Ctrl-H does.
+TEST_F(GetInputTest, DeleteErasesLikeBackspace) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    const char* echoed;
+  } cases[] = {
+      {"abcX\x7f\x7f"
+       "de\r",
+       "abde", "abcX\b \b\b \bde"},
+      {"\x7f"
+       "a\x7f\x7f"
+       "b\r",
+       "b", "a\b \bb"},
+      {"ab\b\x7f"
+       "c\r",
+       "c", "ab\b \b\b \bc"},
+      {"\x80\xc8\xff\x1b\x7fq\r", "q", "q"},
+  };
+  for (const Case& c : cases) {
+    line->sent.clear();
+    Door.CursorRow = 1;
+    Door.CursorCol = 1;
+    TypeRemote(c.typed);
+    GetInput(0, 0, 7, 0);
+    EXPECT_EQ(Door.InputText, c.stored) << c.typed;
+    // The echo without its colours and positions.
+    std::string echoed;
+    for (std::size_t at = 0; at < line->sent.size(); ++at) {
+      if (line->sent[at] == '\x1b') {
+        at = line->sent.find_first_of("fm", at);
+        continue;
+      }
+      echoed += line->sent[at];
+    }
+    EXPECT_EQ(echoed, std::string(c.echoed) + "\r\n") << c.typed;
+  }
 }
 
 TEST_F(GetInputTest, HighBytesAreTakenWhenAllowed) {

@@ -118,6 +118,23 @@ TEST_F(SysopChatTest, BothSidesTypeLinesInLightGreenFromRowThree) {
   EXPECT_EQ(local.Row(7), "Sysop CHAT ended at 14:05");
 }
 
+// The caller's Backspace sends DEL: in chat it erases on both screens.
+TEST_F(SysopChatTest, TheCallersDeleteErasesInChat) {
+  StartClockAt(14, 5);
+  scripted_.At(2, [this] { TypeRemote("Hi sysoq\x7fp!\r"); });
+  scripted_.At(5, [this] { TypeLocal(kEsc); });
+  TypeLocal(kF10);
+  scripted_.At(10, [this] { TypeRemote("\r"); });
+  GetInput(1, 0, 0, 0);
+
+  Screen caller;
+  caller.FeedCp437(line->sent);
+  EXPECT_EQ(caller.Row(3), "Hi sysop!") << caller.Dump();
+  Screen local;
+  local.Feed(console);
+  EXPECT_EQ(local.Row(3), "Hi sysop!") << local.Dump();
+}
+
 // Whether the sysop's cursor was last shown or hidden in the console's stream.
 bool LocalCursorShown(const std::string& console) {
   const std::size_t shown = console.rfind("\x1b[?25h");
