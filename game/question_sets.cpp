@@ -1,7 +1,9 @@
 #include "question_sets.h"
 
 #include <cctype>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include <gatepost/delay.h>
@@ -11,6 +13,7 @@
 #include <gatepost/get_input.h>
 #include <gatepost/screen_control.h>
 #include <gatepost/show_file.h>
+#include <gatepost/time_of_day.h>
 
 #include "question_file.h"
 #include "scores_file.h"
@@ -20,9 +23,14 @@ namespace lagoon {
 namespace {
 
 using gatepost::Display;
+using gatepost::Door;
 
 // Seconds the score stays on the screen.
 constexpr int kScorePause = 3;
+constexpr int kPromptRow = 16;
+// Below the feedback's rows: what the keys do, and the question whether to leave.
+constexpr int kKeysRow = 20;
+constexpr std::int32_t kSecondsPerDay = 24 * 60 * 60;
 
 std::optional<std::vector<QuestionSet>> setsInUse;
 
@@ -31,18 +39,56 @@ void ShowFeedback(const FeedbackLine& line) {
           line.Centred ? 1 : 0);
 }
 
-bool IsRightAnswer(const std::string& answer, char letter) {
-  const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  return answer == std::string(1, upper) || answer == std::string(1, lower);
+void PlaceCursor(int row, int col) {
+  Display(std::string(), 15, 0, 0, 0, row, col);
 }
 
-void ShowScore(const QuestionSet& set, int right) {
-  const int asked = static_cast<int>(set.Questions.size());
+void ShowKeys() {
+  gatepost::ClrEol(kKeysRow, 1, 0);
+  Display("Answer with }A}, }B}, }C} or }D}   -   }Q} leaves the set", 7, 0, 0, 0, kKeysRow, 0, 0,
+          1);
+}
+
+// The clock runs on across midnight.
+long SecondsSince(std::int32_t start) {
+  const std::int32_t elapsed = gatepost::SecondsNow() - start;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
+// The next of `keys` (upper case) typed before `seconds` from `start` are over; 0 when they
+// are. Any other key leaves no trace: its echo is wiped and the cursor goes back to row, col.
+char ReadKeyAmong(std::string_view keys, std::int32_t start, long seconds, int row, int col) {
+  for (;;) {
+    const long left = seconds - SecondsSince(start);
+    if (left <= 0) break;
+    gatepost::GetInput(1, left, 0, 0);
+    const std::string& typed = Door.InputText;
+    if (typed == "-1") break;
+    if (typed.size() == 1) {
+      const auto key = static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
+      if (keys.find(key) != std::string_view::npos) return key;
+    }
+    gatepost::ClrEol(row, col, 0);
+    PlaceCursor(row, col);
+  }
+  Door.InputText = "-1";
+  return 0;
+}
+
+// True when the caller answers Y; N, or the question's time running out, goes on with it.
+bool LeaveConfirmed(std::int32_t start, long seconds) {
+  gatepost::ClrEol(kKeysRow, 1, 0);
+  Display("Leave this set? (Y/N) ", 14, 0, 0, 0, kKeysRow, 0, 0, 1);
+  return ReadKeyAmong("YN", start, seconds, kKeysRow, Door.CursorCol) == 'Y';
+}
+
+void ShowScore(int right, int asked) {
   Display(
       "You answered @" + std::to_string(right) + "@ of @" + std::to_string(asked) + "@ correctly.",
       15, 0, 0, 0, 12, 0, 0, 1);
-  RecordFinishedSet(set.Number, right, asked);
+}
+
+void EndWithScore() {
   gatepost::Delay(kScorePause);
   gatepost::ClearScreen(0);
   // Keys typed while the score stood would otherwise choose at the menu.
@@ -76,16 +122,24 @@ void PlayQuestionSet(int number) {
       gatepost::Delay(1);
       gatepost::ClearScreen(0);
       int right = 0;
+      int asked = 0;
+      bool left = false;
       for (const Question& question : set.Questions) {
-        if (AskQuestion(question)) ++right;
+        const Verdict verdict = AskQuestion(question);
+        left = verdict == Verdict::Left;
+        if (left) break;
+        ++asked;
+        if (verdict == Verdict::Right) ++right;
       }
-      ShowScore(set, right);
+      ShowScore(right, asked);
+      if (!left) RecordFinishedSet(set.Number, right, asked);
+      EndWithScore();
     }
   });
 }
 
-bool AskQuestion(const Question& question) {
-  bool right = false;
+Verdict AskQuestion(const Question& question, long seconds) {
+  Verdict verdict = Verdict::Wrong;
   gatepost::Guarded(gatepost::TrapGroup::Game, [&] {
     // Keys typed during the last verdict are not answers to this question.
     gatepost::DropTypeAhead();
@@ -93,10 +147,23 @@ bool AskQuestion(const Question& question) {
     for (std::size_t i = 0; i < question.Options.size(); ++i) {
       Display(question.Options[i], 15, 0, 0, 0, 11 + static_cast<int>(i), question.OptionColumn);
     }
-    Display(question.Prompt, 15, 0, 0, 0, 16, question.PromptColumn);
-    gatepost::GetInput(1, kAnswerTimeout, 0, 0);
-    right = IsRightAnswer(gatepost::Door.InputText, question.Answer);
-    if (right) {
+    Display(question.Prompt, 15, 0, 0, 0, kPromptRow, question.PromptColumn);
+    const int answerColumn = Door.CursorCol;
+    const std::int32_t start = gatepost::SecondsNow();
+    char key = 0;
+    do {
+      ShowKeys();
+      PlaceCursor(kPromptRow, answerColumn);
+      key = ReadKeyAmong("ABCDQ", start, seconds, kPromptRow, answerColumn);
+    } while (key == 'Q' && !LeaveConfirmed(start, seconds));
+    gatepost::ClrEol(kKeysRow, 1, 0);
+    if (key == 'Q') {
+      verdict = Verdict::Left;
+      gatepost::ClearScreen(0);
+      return;
+    }
+    verdict = key == question.Answer ? Verdict::Right : Verdict::Wrong;
+    if (verdict == Verdict::Right) {
       ShowFeedback(question.Right);
     } else {
       for (const FeedbackLine& line : question.Wrong)
@@ -105,7 +172,7 @@ bool AskQuestion(const Question& question) {
     gatepost::Delay(2);
     gatepost::ClearScreen(0);
   });
-  return right;
+  return verdict;
 }
 
 }  // namespace lagoon

@@ -47,11 +47,15 @@ void UseBuiltInQuestionSets();
 // The questions shipped with the game.
 const std::vector<QuestionSet>& BuiltInQuestionSets();
 
-// Shows the set's screen file, asks its questions in order, then shows and keeps the score.
+// Shows the set's screen file, asks its questions in order, then shows and keeps the score. A
+// set the caller leaves early shows the score so far and is not kept.
 void PlayQuestionSet(int number);
 
-// Asks one question, reads the one-key answer into InputText and shows the feedback. True
-// when the answer was right.
-bool AskQuestion(const Question& question);
+enum class Verdict { Right, Wrong, Left };
+
+// Asks one question and waits up to `seconds` for A to D, which it leaves in InputText ("-1"
+// when the time runs out), and shows the feedback; other keys do nothing. Q asks whether to
+// leave the set: Left when the caller says Y, and then no feedback is shown.
+Verdict AskQuestion(const Question& question, long seconds = kAnswerTimeout);
 
 }  // namespace lagoon

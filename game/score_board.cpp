@@ -111,7 +111,7 @@ std::vector<BoardLine> ScoreBoard(const std::vector<ScoreRecord>& records) {
     BoardLine line = RankLine(rank, tops);
     if (!line.Pieces.empty()) board.push_back(std::move(line));
   }
-  if (records.empty()) {
+  if (std::all_of(tops.begin(), tops.end(), [](const auto& top) { return top.empty(); })) {
     board.push_back(Centred(18, {{"No one has finished a set yet: be the first!", 14}}));
   }
   return board;

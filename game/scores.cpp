@@ -104,7 +104,9 @@ std::vector<ScoreRecord> ParseScores(std::string_view bytes) {
 std::vector<ScoreRecord> TopScores(const std::vector<ScoreRecord>& records, int set) {
   std::vector<ScoreRecord> top;
   std::copy_if(records.begin(), records.end(), std::back_inserter(top),
-               [set](const ScoreRecord& record) { return record.Set == set; });
+               [set](const ScoreRecord& record) {
+                 return record.Set == set && record.Questions >= kFewestQuestionsRanked;
+               });
   std::stable_sort(top.begin(), top.end(), Ranks);
   if (top.size() > kTopScoresPerSet) top.resize(kTopScoresPerSet);
   return top;

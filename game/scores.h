@@ -19,12 +19,15 @@ struct ScoreRecord {
 
 // The most results the board shows for each set.
 inline constexpr std::size_t kTopScoresPerSet = 10;
+// A set that asked fewer questions is too easy to top: it is kept but never ranked.
+inline constexpr int kFewestQuestionsRanked = 5;
 
 // The record's line, CR LF included. Control characters in the name become blanks.
 std::string ScoreLine(const ScoreRecord& record);
 // Every whole, well-formed line of a scores file, in the file's order.
 std::vector<ScoreRecord> ParseScores(std::string_view bytes);
-// The best results of a set: the highest share of right answers first, then the earliest.
+// The best results of a set that asked at least kFewestQuestionsRanked questions: the highest
+// share of right answers first, then the earliest.
 std::vector<ScoreRecord> TopScores(const std::vector<ScoreRecord>& records, int set);
 
 }  // namespace lagoon

@@ -21,37 +21,38 @@ constexpr int kWaitMs = 15000;
 
 struct Step {
   const char* question;
-  char key;
+  const char* keys;                   // Enter and other keys do not answer
   std::vector<const char*> feedback;  // rows 16, 17, 18
   const char* typedAhead = "";        // while the feedback stands
 };
 
-// Set 1 as the caller meets it; the keys mix right and wrong answers.
+// Set 1 as the caller meets it; the keys mix right and wrong answers and keys that answer
+// nothing.
 const std::vector<Step> kSetOne = {
     {"Which is the largest ocean on Earth?",
-     'a',
+     "a",
      {"Wrong!, the answer is the Pacific Ocean, the largest and deepest."}},
     {"A lagoon is kept apart from the open sea by what?",
-     'A',
+     "A",
      {"Well done, you know your lagoons!"}},
     {"Coral reefs are built by which tiny animals?",
-     'c',
+     "c",
      {"Yes! Reefs are the work of coral polyps!"}},
     {"Which is the largest kind of fish in the sea?",
-     'b',
+     "b",
      {"Wrong!, the largest fish is the whale shark, a gentle plankton eater."},
      "d"},
     {"Whose expedition was the first to sail around the world?",
-     'c',
+     "c",
      {"Wrong!, it was the expedition of Ferdinand Magellan.",
       "He was killed on the way, and Juan Sebastian Elcano",
       "brought the ship Victoria home to Spain in 1522."}},
-    {"How many arms does an octopus have?", 'D', {"Spot on! An octopus has eight arms!"}},
+    {"How many arms does an octopus have?", "D", {"Spot on! An octopus has eight arms!"}},
     {"The Galapagos Islands belong to which country?",
-     '\r',
+     "\r5a",
      {"Wrong!, the Galapagos Islands in the Pacific belong to Ecuador."}},
     {"What is the name of the deepest point in the ocean?",
-     'd',
+     "d",
      {"Bravo! The Challenger Deep lies nearly 11 km down!"}},
 };
 
@@ -74,7 +75,7 @@ TEST(LocalGame, AWholeCallFromTitleToQuit) {
     ASSERT_TRUE(game.WaitFor(step.question, kWaitMs)) << screen.Dump();
     ASSERT_TRUE(game.WaitFor("Take a ", kWaitMs)) << screen.Dump();
     EXPECT_FALSE(screen.Contains(kMenuArt));
-    game.Type(std::string(1, step.key));
+    game.Type(step.keys);
     for (std::size_t i = 0; i < step.feedback.size(); ++i) {
       ASSERT_TRUE(game.WaitFor(step.feedback[i], kWaitMs)) << screen.Dump();
       EXPECT_NE(screen.Row(16 + static_cast<int>(i)).find(step.feedback[i]), std::string::npos)

@@ -165,7 +165,8 @@ TEST_P(MenuHelpTest, HelpShowsBothScreensAndWaitsForAKey) {
   auto help = CallerScreenAtKey(1);
   EXPECT_TRUE(help->Contains("How to play LAGOON QUIZ")) << help->Dump();
   EXPECT_TRUE(help->Contains("165 seconds"));
-  EXPECT_TRUE(help->Contains("no score"));
+  EXPECT_TRUE(help->Contains("Other keys do nothing"));
+  EXPECT_TRUE(help->Contains("Press Q at a question to leave the set"));
   EXPECT_TRUE(help->Row(23).find("Press <ENTER> to Continue") != std::string::npos);
   EXPECT_FALSE(help->Contains(kMenuArt));
 

@@ -8,6 +8,7 @@
 #include <gatepost/door_record.h>
 
 #include "game/game_flow.h"
+#include "game/scores.h"
 #include "tests/game/game_fixture.h"
 
 namespace lagoon::testing {
@@ -93,38 +94,58 @@ TEST_F(GameTest, AQuestionShowsItsTextOptionsAndPromptInPlace) {
   EXPECT_EQ(screen->CursorCol(), 47);
 }
 
+enum class Taken { Right, Wrong, Ignored };
+
 struct Answer {
   std::string keys;
-  bool right;
+  Taken taken;
 };
 
 class AnswerTest : public GameTest, public ::testing::WithParamInterface<Answer> {};
 
-// Set 1, question 1: the answer is D and its wrong line is light red.
-TEST_P(AnswerTest, OnlyTheRightLetterInEitherCaseIsRight) {
+// Set 1, question 1: the answer is D and its wrong line is light red. A key that does not
+// answer is followed by "d", the right answer.
+TEST_P(AnswerTest, OnlyTheLettersAToDInEitherCaseAnswer) {
   const Question& question = SetQuestion(1, 1);
   ASSERT_EQ(question.Answer, 'D');
-  TypeRemote(GetParam().keys);
+  const bool ignored = GetParam().taken == Taken::Ignored;
+  TypeRemote(GetParam().keys + "d");
   AskQuestion(question);
+  EXPECT_EQ(caller_->incoming.size(), ignored ? 0u : 1u) << "the key after an answer is unread";
+  const bool right = GetParam().taken != Taken::Wrong;
   auto screen = CallerScreenBeforeLastClear();
-  const FeedbackLine& shown = GetParam().right ? question.Right : question.Wrong.front();
-  const FeedbackLine& hidden = GetParam().right ? question.Wrong.front() : question.Right;
+  const FeedbackLine& shown = right ? question.Right : question.Wrong.front();
+  const FeedbackLine& hidden = right ? question.Wrong.front() : question.Right;
   ExpectShown(*screen, shown);
   EXPECT_FALSE(screen->Contains(PlainForm(hidden.Text)));
   // The last character of the line is outside any highlight: the line's own colour.
   const int end = ColumnOf(shown) + static_cast<int>(PlainForm(shown.Text).size()) - 1;
-  EXPECT_EQ(screen->Cell(16, end).fg, GetParam().right ? 15 : 12);
+  EXPECT_EQ(screen->Cell(16, end).fg, right ? 15 : 12);
   const std::size_t feedback = Sent().rfind("\x1b[16;");
   EXPECT_EQ(SentAt(Sent().rfind("\x1b[2J")) - SentAt(feedback), 2);
   auto after = CallerScreenAfter(Sent().size());
   EXPECT_EQ(after->Row(16), "");
+  if (ignored) {
+    // When "d" came, the ignored key had left nothing: no verdict, no echo, the cursor waiting
+    // after the prompt.
+    auto waiting = CallerScreenAtKey(KeysTaken() - 1);
+    EXPECT_EQ(waiting->Row(16), std::string(32, ' ') + "Take a Guess!") << waiting->Dump();
+    EXPECT_EQ(waiting->Row(17), "");
+    EXPECT_EQ(waiting->CursorRow(), 16);
+    EXPECT_EQ(waiting->CursorCol(), 47);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AnswerTest,
-                         ::testing::Values(Answer{"d", true}, Answer{"D", true}, Answer{"A", false},
-                                           Answer{"b", false}, Answer{"7", false},
-                                           Answer{"\r", false},
-                                           Answer{std::string(1, kSilence), false}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AnswerTest,
+    ::testing::Values(Answer{"d", Taken::Right}, Answer{"D", Taken::Right},
+                      Answer{"A", Taken::Wrong}, Answer{"b", Taken::Wrong},
+                      Answer{"c", Taken::Wrong}, Answer{"7", Taken::Ignored},
+                      Answer{"x", Taken::Ignored}, Answer{"E", Taken::Ignored},
+                      Answer{" ", Taken::Ignored}, Answer{"\r", Taken::Ignored},
+                      Answer{"\x7f", Taken::Ignored}, Answer{"\b", Taken::Ignored},
+                      Answer{"\x1b[A", Taken::Ignored}, Answer{"-", Taken::Ignored},
+                      Answer{"x5\r ", Taken::Ignored}));
 
 TEST_F(GameTest, TheTimeOutCountsAsWrongAndLeavesMinusOne) {
   TypeRemote(std::string(1, kSilence));
@@ -194,6 +215,44 @@ TEST_P(ScoreLineTest, EndsTheSetCentredForThreeSeconds) {
 INSTANTIATE_TEST_SUITE_P(Sets, ScoreLineTest,
                          ::testing::Values(SetScore{3, 'd', 4, 7}, SetScore{1, 'b', 1, 8},
                                            SetScore{2, 'C', 4, 9}, SetScore{2, '7', 0, 9}));
+
+struct Leaving {
+  std::string keys;  // after "3" at the menu; set 3's answers are D D C B D B D
+  std::string score;
+  std::size_t leaveQuestions;  // times "Leave this set? (Y/N)" was asked
+  bool kept;                   // the set went into the scores file
+};
+
+class LeaveSetTest : public GameTest, public ::testing::WithParamInterface<Leaving> {};
+
+// Q at a question asks first; Y shows the score so far and brings the menu back, and a set
+// left early is not kept. N, like a time-out at the question, goes on with the question.
+TEST_P(LeaveSetTest, QAsksAndYLeavesWithTheScoreSoFar) {
+  const Leaving& leaving = GetParam();
+  TypeRemote("3" + leaving.keys + "q");
+  EXPECT_TRUE(EndsTheProgram(MainMenu));
+  EXPECT_TRUE(caller_->incoming.empty());
+  EXPECT_EQ(Count("Leave this set? (Y/N)"), leaving.leaveQuestions);
+  const std::size_t score = Sent().rfind("You answered");
+  ASSERT_NE(score, std::string::npos);
+  auto shown = CallerScreenAfter(Sent().find("\x1b[2J", score));
+  EXPECT_EQ(shown->Text(12, CentredColumn(leaving.score), static_cast<int>(leaving.score.size())),
+            leaving.score)
+      << shown->Dump();
+  EXPECT_FALSE(shown->Contains("Leave this set?"));
+  EXPECT_FALSE(shown->Contains("Take a "));
+  EXPECT_NE(Sent().find("M A I N", score), std::string::npos) << "the menu comes back";
+  EXPECT_EQ(ParseScores(ReadFile("LAGOON.SCO")).size(), leaving.kept ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LeaveSetTest,
+    ::testing::Values(Leaving{"qy", "You answered 0 of 0 correctly.", 1, false},
+                      Leaving{"ddaqY", "You answered 2 of 3 correctly.", 1, false},
+                      Leaving{"dQx\ry", "You answered 1 of 1 correctly.", 1, false},
+                      Leaving{"qnddcqNbdbd", "You answered 7 of 7 correctly.", 2, true},
+                      Leaving{"dq" + std::string(1, kSilence) + "cbdbd",
+                              "You answered 6 of 7 correctly.", 1, true}));
 
 // A caller who goes on typing while a verdict, and then the score, stand: those keys answer
 // no question and choose nothing at the menu.

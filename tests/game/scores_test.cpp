@@ -108,6 +108,29 @@ TEST(ScoresFile, TheTopScoresOfASetRankByShareThenByDate) {
   EXPECT_EQ(TopScores(records, 3).size(), 0u);
 }
 
+// A set of fewer than five questions is too easy to top: its record is read but not ranked,
+// whatever its share, and a board of such records only is an empty one.
+TEST(ScoresFile, ASetOfFewerThanFiveQuestionsIsNotRanked) {
+  const std::vector<ScoreRecord> records = {
+      Result("1994-01-15 10:00:00", 2, 1, 1, "one of one"),
+      Result("1994-01-15 10:00:01", 2, 4, 4, "four of four"),
+      Result("1994-01-15 10:00:02", 2, 4, 5, "four of five"),
+      Result("1994-01-15 10:00:03", 2, 3, 20, "three of twenty"),
+      Result("1994-01-15 10:00:04", 3, 2, 2, "two of two"),
+  };
+  const auto top = TopScores(records, 2);
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].Name, "four of five");
+  EXPECT_EQ(top[1].Name, "three of twenty");
+  EXPECT_TRUE(TopScores(records, 3).empty());
+  const std::string onlyShort = PlainBulletin(ScoreBoard({records[0], records[4]}));
+  EXPECT_NE(onlyShort.find("No one has finished a set yet"), std::string::npos) << onlyShort;
+  EXPECT_EQ(onlyShort.find("two of two"), std::string::npos);
+  const std::string board = PlainBulletin(ScoreBoard(records));
+  EXPECT_EQ(board.find("No one has finished a set yet"), std::string::npos) << board;
+  EXPECT_EQ(board.find("of four"), std::string::npos);
+}
+
 // Two nodes finishing sets at the same moments: every record arrives whole, and the bulletin
 // written last knows them all. Each result beats the ones before it, so a bulletin made from
 // an older reading would miss the best.
