@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <gatepost/file_exists.h>
+#include <gatepost/text.h>
+
+#include "door/command_line.h"
 
 namespace gatepost {
 
@@ -53,6 +56,21 @@ std::string FindDataFile(const std::string& name) {
     if (FileExists(path) != 0) return path;
   }
   return name;
+}
+
+std::string ConfigurationPath() {
+  const std::vector<std::string>& args = CommandArgs();
+  if (args.empty() || CommandTailHasLocal()) return std::string();
+  return Trim(args[0]);
+}
+
+std::string SharedDataFolder() {
+  const char* named = std::getenv("GATEPOST_DATA");
+  if (named != nullptr && *named != '\0') return named;
+  const std::string configuration = ConfigurationPath();
+  const std::size_t slash = configuration.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : configuration.substr(0, slash);
 }
 
 }  // namespace gatepost

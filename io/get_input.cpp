@@ -7,19 +7,18 @@
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
 #include <gatepost/error_trap.h>
-#include <gatepost/local_backspace.h>
 #include <gatepost/screen_control.h>
 #include <gatepost/status_line.h>
 #include <gatepost/sysop_keys.h>
 #include <gatepost/time_of_day.h>
 
 #include "door/lowlevel/clock.h"
-#include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
 #include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "door/session_hooks.h"
 #include "io/caller_sequences.h"
+#include "io/input_steps.h"
 
 namespace gatepost {
 
@@ -53,34 +52,9 @@ void Echo(const std::string& text, int fg, int bg) {
   Display(text, fg, bg);
 }
 
-// The cell before (row, col): the last column of the row above from column 1; the top-left
-// cell stays put.
-void StepBack(int& row, int& col) {
-  if (col > 1) {
-    --col;
-  } else if (row > 1) {
-    --row;
-    col = kWrapColumn;
-  }
-}
-
 void RubOut() {
   Door.InputText.pop_back();
-  if (Door.LocalMode == 0) WriteString("\b \b");
-  int row = Door.CursorRow;
-  int col = Door.CursorCol;
-  // The local cell is only there to step back on when the console is drawn (on the sysop's
-  // terminal or for the attached ones): otherwise it keeps no cursor.
-  if (Door.ScreenOn == -1 && Console().Drawn()) {
-    LocalBackspace(row, col);
-    Console().MoveCursor(row, col);
-    Console().ShowCursor(true);
-  } else {
-    // The caller's cursor went back a cell; the next echo is placed from these.
-    StepBack(row, col);
-  }
-  Door.CursorRow = static_cast<std::int16_t>(row);
-  Door.CursorCol = static_cast<std::int16_t>(col);
+  RubOutLastCell();
 }
 
 // Moves the partial last word to a new line. True when the line wrapped (the input is over).
@@ -118,18 +92,6 @@ const char* ArrowWord(int code) {
       return "RIGHT";
     default:
       return nullptr;
-  }
-}
-
-// The clock fields on every pass of a second that is a multiple of 30, the full bar on one of
-// 181. The loop sleeps until the next thing due, and a pass can be kept past such a second (a
-// re-open of the line pauses two seconds): the first pass after one it missed redraws then, or
-// the time fields, and with them the time limit, would stand still until the next.
-void RefreshStatusClock(std::int32_t now, std::int32_t lastPass) {
-  if (now % 30 == 0 || now / 30 != lastPass / 30) {
-    StatusLine(kStatusClock);
-  } else if (now % 181 == 0 || now / 181 != lastPass / 181) {
-    StatusLine(kStatusFull);
   }
 }
 

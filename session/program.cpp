@@ -95,13 +95,14 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
       code = RecordedExitCode();
     } catch (const RuntimeError& error) {
       RunGroupTrap(TrapGroup::Core, error);
-    } catch (const std::bad_alloc&) {
-      RunGroupTrap(TrapGroup::Core, RuntimeError(kOutOfMemory));
-    } catch (const std::out_of_range&) {
-      RunGroupTrap(TrapGroup::Core, RuntimeError(kSubscriptOutOfRange));
-    } catch (const std::exception&) {
-      // Any other failure still ends the run the controlled way, terminal put back.
-      RunGroupTrap(TrapGroup::Core, RuntimeError(kIllegalFunctionCall));
+    } catch (const std::bad_alloc& failure) {
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kOutOfMemory, 0, failure.what()));
+    } catch (const std::out_of_range& failure) {
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kSubscriptOutOfRange, 0, failure.what()));
+    } catch (const std::exception& failure) {
+      // Any other failure still ends the run the controlled way, terminal put back, and the
+      // door's own words on what failed go under the error's line.
+      RunGroupTrap(TrapGroup::Core, RuntimeError(kIllegalFunctionCall, 0, failure.what()));
     }
   } catch (const ProgramEnded& ended) {
     code = ended.ExitCode;

@@ -23,4 +23,13 @@ void SetConfigurationFolder(const std::string& folder);
 // given; any other name, one with folders in it too, is looked up in each folder.
 std::string FindDataFile(const std::string& name);
 
+// The configuration file's path as the command line gives it (its first word); empty for a
+// local start (LOCAL in the command tail), which reads none.
+std::string ConfigurationPath();
+
+// The folder for files every node of the board writes (scores, bulletins, shared lists): the
+// one the environment variable GATEPOST_DATA names, else the configuration file's folder, else
+// the current folder (".").
+std::string SharedDataFolder();
+
 }  // namespace gatepost

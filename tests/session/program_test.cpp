@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -114,7 +115,7 @@ void FailWithFileNotFound() {
   RaiseError(kFileNotFound);
 }
 void FailWithALibraryError() {
-  throw std::logic_error("unexpected");
+  throw std::logic_error("the wall's file holds no line 12");
 }
 void Terminated() {
   ::raise(SIGTERM);
@@ -170,8 +171,10 @@ TEST_F(ProgramTest, AnUntrappedFailureGoesToTheCoreTrap) {
     void (*entry)();
     const char* message;
     int number;
-  } cases[] = {{FailWithFileNotFound, "File not found", 53},
-               {FailWithALibraryError, "Illegal Function Call", 5}};
+    const char* cause;  // the line under the error's in the log
+  } cases[] = {{FailWithFileNotFound, "File not found", 53, ""},
+               {FailWithALibraryError, "Illegal Function Call", 5,
+                "  the wall's file holds no line 12\r\n"}};
   for (const Case& c : cases) {
     Outcome run = RunDoorInChild(c.entry);
     ASSERT_TRUE(WIFEXITED(run.status));
@@ -179,8 +182,10 @@ TEST_F(ProgramTest, AnUntrappedFailureGoesToTheCoreTrap) {
     EXPECT_NE(run.output.find(c.message), std::string::npos);
     EXPECT_NE(run.output.find("\xe2\x96\x88"), std::string::npos);  // the banner's blocks
     ExpectTerminalPutBack(run);
-    EXPECT_NE(ReadFile("GATEPOST.ERR").find("ERROR #  " + std::to_string(c.number) + " "),
-              std::string::npos);
+    const std::string log = ReadFile("GATEPOST.ERR");
+    EXPECT_NE(log.find("ERROR #  " + std::to_string(c.number) + " "), std::string::npos);
+    EXPECT_NE(log.find(c.cause), std::string::npos) << log;
+    std::remove("GATEPOST.ERR");
   }
 }
 
