@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <gatepost/runtime_error.h>
@@ -54,11 +55,32 @@ std::string ResolvePath(const std::string& path) {
   return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
 }
 
-std::string ReadWholeFile(const std::string& path) {
+int OpenRegularFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) RaiseOpenError(path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    int error = errno;
+    ::close(fd);
+    RaiseFileError(path, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    RaiseError(kPathFileAccessError,
+               S_ISDIR(info.st_mode) ? FileCause(path, EISDIR) : path + ": not a regular file");
+  }
+  return fd;
+}
+
+std::string ReadWholeFile(const std::string& path, std::size_t most) {
   if (path.empty()) RaiseError(kBadFileName);
   const std::string resolved = ResolvePath(path);
-  int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseOpenError(resolved);
+  int fd = OpenRegularFile(resolved);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) > most) {
+    ::close(fd);
+    RaiseError(kPathFileAccessError, resolved + ": larger than " + std::to_string(most) + " bytes");
+  }
   std::string bytes;
   // A page at a time: the files read whole are small, and a deeper stack would stay resident.
   char buffer[4096];
@@ -72,6 +94,12 @@ std::string ReadWholeFile(const std::string& path) {
                  FileCause(resolved, error));
     }
     if (count == 0) break;
+    // The file may have grown since it was measured.
+    if (bytes.size() + static_cast<std::size_t>(count) > most) {
+      ::close(fd);
+      RaiseError(kPathFileAccessError,
+                 resolved + ": larger than " + std::to_string(most) + " bytes");
+    }
     bytes.append(buffer, static_cast<std::size_t>(count));
   }
   ::close(fd);
@@ -105,13 +133,9 @@ constexpr char kDosEndOfFile = '\x1a';
 TextFileReader::TextFileReader(const std::string& path) : path_(path) {
   if (path.empty()) RaiseError(kBadFileName);
   const std::string resolved = ResolvePath(path);
-  fd_ = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) RaiseOpenError(resolved);
+  fd_ = OpenRegularFile(resolved);
   struct stat info {};
-  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    RaiseError(kPathFileAccessError, FileCause(resolved, EISDIR));
-  }
+  ::fstat(fd_, &info);
   size_ = static_cast<std::size_t>(info.st_size);
 }
 
@@ -171,9 +195,11 @@ bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
 std::string TextFileReader::ReadLine() {
   std::string line;
   std::string piece;
-  while (!ReadPiece(piece, kBlockBytes))
-    line += piece;
-  return line + piece;
+  for (bool last = false; !last;) {
+    last = ReadPiece(piece, kBlockBytes);
+    line.append(piece, 0, kLongestLine - std::min(line.size(), kLongestLine));
+  }
+  return line;
 }
 
 void AppendToFile(const std::string& given, const std::string& bytes) {

@@ -22,9 +22,18 @@ std::string NameOf(const std::string& path);
 // File not found.
 [[noreturn]] void RaiseOpenError(const std::string& path);
 
+// Opens a file the door reads by name: the open never waits (a FIFO with no writer), and
+// anything but a regular file (a FIFO, a device, a folder) is refused with Path/File access
+// error. Other failures raise as RaiseOpenError does. The descriptor is the caller's to close.
+int OpenRegularFile(const std::string& path);
+
+// The most a file read whole may hold: the ones read so are a drop file's records.
+inline constexpr std::size_t kMostWholeFileBytes = 1024 * 1024;
+
 // A whole file as bytes. Raises File not found, Permission denied, Path not found ..., each
-// with the path and the system's reason as its cause.
-std::string ReadWholeFile(const std::string& path);
+// with the path and the system's reason as its cause; a file larger than `most` bytes is
+// refused with Path/File access error before any of it is read.
+std::string ReadWholeFile(const std::string& path, std::size_t most = kMostWholeFileBytes);
 
 // A text file read line by line, a piece at a time from the disk, so that memory stays small
 // whatever the file's size. A line ends at LF; a CR right before it is dropped. A last line
@@ -37,9 +46,11 @@ class TextFileReader {
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // The next line. Raises Input Past End when no line is left, naming the file and the line it
-  // lacks.
+  // The next line, cut to its first kLongestLine bytes (no line of a drop file or a
+  // configuration comes near). Raises Input Past End when no line is left, naming the file and
+  // the line it lacks.
   std::string ReadLine();
+  static constexpr std::size_t kLongestLine = 64 * 1024;
   // The next at most `most` bytes (at least 1) of the line being read; true when they are its
   // last, its line end read. Raises Input Past End when no line is left.
   bool ReadPiece(std::string& piece, std::size_t most);

@@ -11,6 +11,7 @@
 #include "door/configuration_file.h"
 #include "door/lowlevel/reported_dos_version.h"
 #include "door/lowlevel/wait.h"
+#include "door/replace_file.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "door/session_hooks.h"
@@ -66,6 +67,7 @@ void ResetRun(Platform installed) {
   SetSessionHooks(SessionHooks{});
   ForgetConfigurationFile();
   SetConfigurationFolder("");
+  ForgetReplacedFiles();
 }
 
 }  // namespace gatepost

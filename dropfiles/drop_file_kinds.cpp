@@ -7,6 +7,8 @@
 #include <gatepost/drop_files.h>
 #include <gatepost/text.h>
 
+#include "dropfiles/write_back.h"
+
 namespace gatepost {
 
 namespace {
@@ -86,6 +88,7 @@ void WithCompanion(const DropFileKindRow& row, bool reading) {
   if (step == nullptr) return;
   Door.SavedDropFilePath = Door.DropFilePath;
   Door.DropFilePath = CompanionPath(row, *companion);
+  if (reading) PrepareWriteBack(Door.DropFilePath);
   step();
   Door.DropFilePath = Door.SavedDropFilePath;
 }

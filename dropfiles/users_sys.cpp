@@ -126,6 +126,7 @@ void ReadUsersSys() {
   Guarded(TrapGroup::Readers, [] {
     Door.DropFileType = kUsersSys;
     std::string pcbSysPath = PcboardSysBeside(Door.DropFilePath);
+    PrepareWriteBack(pcbSysPath);
     if (!LoadPcbSysRecord(pcbSysPath)) EndOnShortPcbSys("Error reading PCBOARD.SYS", 4);
     TakePcbSysFields(false);
     ReadPcboardDat(pcbSysPath);

@@ -5,13 +5,15 @@
 
 namespace gatepost {
 
-// Replaces the file whole and safely (WriteFileSafely). A name that is a symbolic link is
-// followed first: sysops link a door's folder to the board's node folder, and the board reads
-// its own file, so that is the one to replace, with the link left as it is.
-void ReplaceDropFile(const std::string& path, const std::string& bytes);
+// Run when the drop file (or a file read and written back beside it) is read at start-up: finds
+// the file the write-back will replace, once (AnchorReplacedFile: a name that is a symbolic
+// link now is followed now, as sysops link a door's folder to the board's node folder), and
+// clears that folder (and the one naming it) of temporary files that killed doors left there.
+void PrepareWriteBack(const std::string& path);
 
-// Clears the folder the drop file is written back into (and the one naming it) of temporary
-// files that killed doors left there.
-void RemoveWriteBackLeftovers(const std::string& path);
+// Replaces the file whole and safely (WriteFileSafely) in the folder found at start-up. A name
+// that has become a link or anything but a regular file during the call is left alone, with
+// the error raised.
+void ReplaceDropFile(const std::string& path, const std::string& bytes);
 
 }  // namespace gatepost

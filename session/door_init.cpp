@@ -286,8 +286,9 @@ void StartDoor() {
     if (configurationPath.empty()) NoConfigurationPath();
     SetConfigurationFolder(FolderOf(configurationPath));
     const std::string upperPath = ReadConfiguration(configurationPath);
-    // A door killed while writing the drop file back may have left its new file half-named.
-    RemoveWriteBackLeftovers(Door.DropFilePath);
+    // The write-back's folder is found now, once; a door killed while writing the drop file
+    // back may have left its new file half-named there.
+    PrepareWriteBack(Door.DropFilePath);
     ReadDropFile(upperPath);
   }
 

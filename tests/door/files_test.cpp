@@ -144,6 +144,36 @@ TEST_F(Files, FailuresBecomeTheNumberedErrors) {
   }
 }
 
+// What stands where a file is read by name may be no file: a FIFO no one writes to, an endless
+// device, a folder. Each is refused at once, as is a file larger than the bound of a file read
+// whole; nothing waits and nothing is read without end.
+TEST_F(Files, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "zero"), 0);
+  ASSERT_EQ(::mkdir("folder", 0755), 0);
+  WriteFile("large", std::string(kMostWholeFileBytes + 1, 'x'));
+  for (const char* name : {"fifo", "zero", "folder", "large"}) {
+    static std::string path;
+    path = name;
+    EXPECT_EQ(ErrorOf([] { ReadWholeFile(path); }), kPathFileAccessError) << name;
+    if (path == "large") continue;
+    EXPECT_EQ(ErrorOf([] { TextFileReader reader(path); }), kPathFileAccessError) << name;
+  }
+  WriteFile("just", std::string(kMostWholeFileBytes, 'x'));
+  EXPECT_EQ(ReadWholeFile("just").size(), kMostWholeFileBytes);
+}
+
+// A line read whole keeps its start; the rest of it is passed over, and the next line follows.
+TEST_F(Files, AnOverlongLineIsCutToItsStart) {
+  const std::string longLine(TextFileReader::kLongestLine + 5000, 'w');
+  WriteFile("long.txt", "first\r\n" + longLine + "\r\nlast\r\n");
+  TextFileReader reader("long.txt");
+  EXPECT_EQ(reader.ReadLine(), "first");
+  EXPECT_EQ(reader.ReadLine(), longLine.substr(0, TextFileReader::kLongestLine));
+  EXPECT_EQ(reader.ReadLine(), "last");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST_F(Files, ReplacesAFileWholeKeepingItsPermissions) {
   WriteFile("DOOR.SYS", "old contents that are longer");
   ::chmod("DOOR.SYS", 0640);

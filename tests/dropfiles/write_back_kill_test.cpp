@@ -108,7 +108,7 @@ TEST_F(WriteBackKillTest, TheBoardsFileIsOldOrNewAndNoTemporaryFileOutlivesTheNe
     for (const std::string& name : Names())
       ASSERT_TRUE(name == "DOOR.SYS" || name == leftover) << "trial " << trial << ": " << name;
 
-    RemoveWriteBackLeftovers(BoardFile());
+    PrepareWriteBack(BoardFile());
     ASSERT_EQ(Names(), std::vector<std::string>{"DOOR.SYS"}) << "trial " << trial;
   }
   // The kills fell both before and after the moment of the rename.
