@@ -95,7 +95,8 @@ void ShowHelp() {
 void ShowTopScores() {
   gatepost::Guarded(TrapGroup::Game, [] {
     gatepost::ClearScreen(0);
-    DrawScoreBoard(ScoreBoard(ReadScores()));
+    const auto records = ReadScores();
+    if (records) DrawScoreBoard(ScoreBoard(*records));
     gatepost::PressEnter();
     gatepost::ClearScreen(0);
   });

@@ -35,6 +35,14 @@ constexpr int kSyntaxError = 2;
   gatepost::DoorExit("Y");
 }
 
+// What the cause says after the path, in brackets: the path is known to the sysop, and the
+// line must fit the screen.
+std::string Reason(const gatepost::RuntimeError& error, const std::string& path) {
+  const std::string prefix = path + ": ";
+  if (error.Cause.rfind(prefix, 0) != 0) return "";
+  return " (" + error.Cause.substr(prefix.size()) + ")";
+}
+
 }  // namespace
 
 void LoadQuestions() {
@@ -48,14 +56,14 @@ void LoadQuestions() {
   }
   std::string bytes;
   try {
-    bytes = ReadWholeFile(path);
+    bytes = ReadBoundedFile(path, kMostQuestionFileBytes, kMostQuestionFileLines);
   } catch (const gatepost::RuntimeError& error) {
     if (error.Number == gatepost::kFileNotFound) {
       UseBuiltInQuestionSets();
       return;
     }
-    EndForBrokenFile(error.Number, std::string(kQuestionFileName) +
-                                       " cannot be read: " + gatepost::ErrorMessage(error.Number));
+    EndForBrokenFile(error.Number, std::string(kQuestionFileName) + " cannot be read: " +
+                                       gatepost::ErrorMessage(error.Number) + Reason(error, path));
   }
   try {
     UseQuestionSets(ParseQuestionFile(bytes));

@@ -1,40 +1,23 @@
-// The game's own files, in plain POSIX: a file read whole, an append and a read under a lock
-// every node respects, and a file replaced whole. Failures raise the numbered run-time errors.
+// The game's own files that only the sysop writes, in plain POSIX. Failures raise the
+// numbered run-time errors.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lagoon {
 
-// Raises File not found (53) when the file is missing.
-std::string ReadWholeFile(const std::string& path);
+// The most QUESTIONS.TXT may hold: far beyond any set of questions a board asks.
+inline constexpr std::size_t kMostQuestionFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMostQuestionFileLines = 10000;
+
+// The whole file, opened without waiting (a FIFO is refused at once, as is anything but a
+// regular file: Path/File access error) and read only when it is within `mostBytes` and
+// `mostLines` lines (else Path/File access error, before more than the bound is read). Raises
+// File not found (53) when the file is missing.
+std::string ReadBoundedFile(const std::string& path, std::size_t mostBytes, std::size_t mostLines);
 
 // True when nothing is at the path: reading it would raise File not found.
 bool NothingAt(const std::string& path);
-
-// A file open and locked (flock) until the object goes: exclusive for writers, shared for
-// readers. The flags are open(2)'s; a file opened to append is created when missing.
-class LockedFile {
- public:
-  LockedFile(const std::string& path, int flags, int lock);
-  ~LockedFile();
-  LockedFile(const LockedFile&) = delete;
-  LockedFile& operator=(const LockedFile&) = delete;
-
-  std::string ReadAll();
-  // All or nothing: a failed write leaves the file at its old length.
-  void Append(const std::string& bytes);
-
- private:
-  [[noreturn]] void Fail(int error);
-  int fd_ = -1;
-};
-
-// Appends under the exclusive lock, creating the file when missing.
-void AppendLocked(const std::string& path, const std::string& bytes);
-
-// Replaces the file whole: the bytes go to a new file of the same folder, are flushed and take
-// the old name, so a reader sees the old file or the new one, never half of one.
-void ReplaceFile(const std::string& path, const std::string& bytes);
 
 }  // namespace lagoon

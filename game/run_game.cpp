@@ -4,6 +4,7 @@
 #include <gatepost/door_record.h>
 
 #include "game_flow.h"
+#include "scores_file.h"
 
 namespace lagoon {
 
@@ -15,6 +16,7 @@ void RunGame() {
   gatepost::DoorInit();
   gatepost::CloseConfigurationFile();
   gatepost::DetectAnsi();
+  RemoveScoresLeftovers();
   // From here on a failure in the game's own steps goes to the game's trap.
   StartGame();
 }

@@ -1,11 +1,9 @@
 #include "scores_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <string>
 #include <utility>
 
+#include <gatepost/display.h>
 #include <gatepost/door_record.h>
 #include <gatepost/error_trap.h>
 #include <gatepost/runtime_error.h>
@@ -13,14 +11,17 @@
 
 #include "game_files.h"
 #include "game_log.h"
-#include "plain_files.h"
 #include "score_board.h"
+#include "shared_file.h"
 
 namespace lagoon {
 
 namespace {
 
 using gatepost::RuntimeError;
+
+// Below the score of the set and the top-scores board alike.
+constexpr int kBusyRow = 20;
 
 // "1994-01-15 14:05:00" from "01-15-1994" and "14:05:00".
 std::string TimeStamp() {
@@ -33,15 +34,18 @@ void Log(const RuntimeError& error, const std::string& path, const std::string& 
   LogGameFault(error.Number, path + ": " + what + ": " + gatepost::ErrorMessage(error.Number));
 }
 
-void WriteBulletins(const std::vector<ScoreRecord>& records) {
+void TellBusy(const std::string& text) {
+  gatepost::Display(text, 12, 0, 0, 0, kBusyRow, 0, 0, 1);
+}
+
+void WriteBulletins(const SharedFolder& folder, const std::vector<ScoreRecord>& records) {
   const auto board = BulletinBoard(records, gatepost::DateText() + " at " + gatepost::TimeText());
   for (const auto& [name, bytes] : {std::pair{kAnsiBulletinName, AnsiBulletin(board)},
                                     std::pair{kPlainBulletinName, PlainBulletin(board)}}) {
-    const std::string path = DataFilePath(name);
     try {
-      ReplaceFile(path, bytes);
+      ReplaceSharedFile(folder, name, bytes);
     } catch (const RuntimeError& error) {
-      Log(error, path, "the bulletin cannot be written");
+      Log(error, folder.PathOf(name), "the bulletin cannot be written");
     }
   }
 }
@@ -52,23 +56,44 @@ void RecordFinishedSet(int set, int right, int questions) {
   const ScoreRecord record{TimeStamp(), set, right, questions, gatepost::Door.UserName};
   const std::string path = DataFilePath(kScoresFileName);
   try {
-    LockedFile file(path, O_RDWR | O_APPEND | O_CREAT, LOCK_EX);
+    const SharedFolder folder(DataFolder());
+    SharedFile file(folder, kScoresFileName, SharedFile::Access::kAppend);
     file.Append(ScoreLine(record));
-    WriteBulletins(ParseScores(file.ReadAll()));
+    WriteBulletins(folder, ParseScores(file.ReadEnd(kMostScoresBytes, kMostScoresLines)));
+  } catch (const SharedFileBusy& error) {
+    Log(error, path, "the score cannot be kept");
+    TellBusy("The scores are busy on another node: this result could not be kept.");
   } catch (const RuntimeError& error) {
     Log(error, path, "the score cannot be kept");
   }
 }
 
-std::vector<ScoreRecord> ReadScores() {
+std::optional<std::vector<ScoreRecord>> ReadScores() {
   const std::string path = DataFilePath(kScoresFileName);
   try {
-    LockedFile file(path, O_RDONLY, LOCK_SH);
-    return ParseScores(file.ReadAll());
+    const SharedFolder folder(DataFolder());
+    SharedFile file(folder, kScoresFileName, SharedFile::Access::kRead);
+    return ParseScores(file.ReadEnd(kMostScoresBytes, kMostScoresLines));
+  } catch (const SharedFileBusy& error) {
+    Log(error, path, "the scores cannot be read");
+    TellBusy("The scores are busy on another node just now: please try again later.");
+    return std::nullopt;
   } catch (const RuntimeError& error) {
     if (error.Number != gatepost::kFileNotFound) Log(error, path, "the scores cannot be read");
   }
-  return {};
+  return std::vector<ScoreRecord>{};
+}
+
+void RemoveScoresLeftovers() {
+  try {
+    const SharedFolder folder(DataFolder());
+    const SharedFile guard(folder, kScoresFileName, SharedFile::Access::kExclusive,
+                           SharedFile::Wait::kNone);
+    RemoveReplacementLeftovers(folder, kAnsiBulletinName);
+    RemoveReplacementLeftovers(folder, kPlainBulletinName);
+  } catch (const RuntimeError&) {
+    // No scores yet, or a node writing them: there is nothing to sweep, or it is not the time.
+  }
 }
 
 }  // namespace lagoon

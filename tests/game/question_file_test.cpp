@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -230,9 +232,13 @@ TEST_F(GameTest, AnEditedQuestionIsAskedAndTheSetIsAsLongAsTheFileSays) {
 
 struct Unusable {
   const char* name;
-  bool folder;  // a folder where the file should be
+  void (*put)();  // puts what stands where QUESTIONS.TXT is read from
   std::string cause;
 };
+
+void PutQuestionFile(const std::string& bytes) {
+  std::ofstream("QUESTIONS.TXT", std::ios::binary) << bytes;
+}
 
 void PrintTo(const Unusable& unusable, std::ostream* out) {
   *out << unusable.name;
@@ -241,14 +247,11 @@ void PrintTo(const Unusable& unusable, std::ostream* out) {
 class UnusableFileTest : public GameTest, public ::testing::WithParamInterface<Unusable> {};
 
 // The sysop reads the cause on the local screen and in the error log; the caller is told and
-// goes back to the board through the normal exit.
+// goes back to the board through the normal exit. None of them hangs the door or fills its
+// memory: a FIFO without a writer, an endless device, a file too large.
 TEST_P(UnusableFileTest, EndsTheCallNamingTheFileAndTheCause) {
   ASSERT_EQ(std::remove("QUESTIONS.TXT"), 0);
-  if (GetParam().folder) {
-    ASSERT_EQ(::mkdir("QUESTIONS.TXT", 0755), 0);
-  } else {
-    WriteFile("QUESTIONS.TXT", Changed("Answer: A", "Answer: E", SmallFile().find("Set 2")));
-  }
+  GetParam().put();
   EXPECT_TRUE(EndsTheProgram(LoadQuestions));
   EXPECT_NE(console.find(GetParam().cause), std::string::npos) << console;
   const std::string log = ReadFile("GATEPOST.ERR");
@@ -262,10 +265,22 @@ TEST_P(UnusableFileTest, EndsTheCallNamingTheFileAndTheCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusableFileTest,
-    ::testing::Values(Unusable{"WrongLine", false,
-                               "QUESTIONS.TXT line 17: the answer is one letter: A, B, C or D"},
-                      Unusable{"Unreadable", true,
-                               "QUESTIONS.TXT cannot be read: Path/File access error"}),
+    ::testing::Values(
+        Unusable{
+            "WrongLine",
+            [] { PutQuestionFile(Changed("Answer: A", "Answer: E", SmallFile().find("Set 2"))); },
+            "QUESTIONS.TXT line 17: the answer is one letter: A, B, C or D"},
+        Unusable{"Folder", [] { ASSERT_EQ(::mkdir("QUESTIONS.TXT", 0755), 0); },
+                 "QUESTIONS.TXT cannot be read: Path/File access error (Is a directory)"},
+        Unusable{"Fifo", [] { ASSERT_EQ(::mkfifo("QUESTIONS.TXT", 0644), 0); },
+                 "QUESTIONS.TXT cannot be read: Path/File access error (not a regular file)"},
+        Unusable{"DevZero", [] { ASSERT_EQ(::symlink("/dev/zero", "QUESTIONS.TXT"), 0); },
+                 "QUESTIONS.TXT cannot be read: Path/File access error (not a regular file)"},
+        Unusable{"TooLarge", [] { PutQuestionFile(SmallFile() + std::string(4 << 20, '#')); },
+                 "QUESTIONS.TXT cannot be read: Path/File access error (over 4 MB or 10000 lines)"},
+        Unusable{
+            "TooManyLines", [] { PutQuestionFile(SmallFile() + std::string(10000, '\n')); },
+            "QUESTIONS.TXT cannot be read: Path/File access error (over 4 MB or 10000 lines)"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
