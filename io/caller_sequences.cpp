@@ -13,16 +13,32 @@ bool Printable(unsigned char byte) {
   return byte >= 0x20 && byte <= 0x7e;
 }
 
+// DCS, SOS, OSC, PM and APC: each opens a string that runs to ST (or BEL).
+bool OpensC1String(unsigned char byte) {
+  return byte == 0x90 || byte == 0x98 || byte == 0x9d || byte == 0x9e || byte == 0x9f;
+}
+
+// The same strings in their 7-bit form, after Esc: P, X, ], ^ and _.
+bool OpensEscString(unsigned char byte) {
+  return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
+}
+
 }  // namespace
 
-int CallerSequences::FromText(unsigned char byte) {
+int CallerSequences::FromText(unsigned char byte, bool inSequence) {
   length_ = 0;
   if (byte == kEsc) {
     state_ = State::Escape;
     return -1;
   }
-  if (byte == kC1Csi) {
+  // In the PC character set 0x9B is the cent sign, which a caller types (and a UTF-8 caller's
+  // cent arrives as): only inside a sequence is it the terminal's CSI.
+  if (byte == kC1Csi && inSequence) {
     state_ = State::Control;
+    return -1;
+  }
+  if (OpensC1String(byte)) {
+    state_ = State::String;
     return -1;
   }
   state_ = State::Text;
@@ -37,7 +53,7 @@ int CallerSequences::Feed(unsigned char byte, std::int64_t nowMs) {
   ++length_;
   switch (state_) {
     case State::Text:
-      return FromText(byte);
+      return FromText(byte, false);
     case State::Escape:
       switch (byte) {
         case '[':
@@ -46,16 +62,17 @@ int CallerSequences::Feed(unsigned char byte, std::int64_t nowMs) {
         case 'O':
           state_ = State::Ss3;
           return -1;
-        case ']':
-        case 'P':
-          state_ = State::String;
-          return -1;
         default:
+          if (OpensEscString(byte)) {
+            state_ = State::String;
+            return -1;
+          }
           // A lone Esc: dropped, and this byte read as it is.
-          return FromText(byte);
+          return FromText(byte, true);
       }
     case State::Control:
-      if (!Printable(byte)) return FromText(byte);  // a broken sequence: the byte is the caller's
+      // A broken sequence: the byte is the caller's.
+      if (!Printable(byte)) return FromText(byte, true);
       if (byte >= 0x40) {
         state_ = State::Text;
       } else if (length_ > kLongestControl) {
@@ -63,7 +80,7 @@ int CallerSequences::Feed(unsigned char byte, std::int64_t nowMs) {
       }
       return -1;
     case State::Ss3:
-      if (!Printable(byte)) return FromText(byte);
+      if (!Printable(byte)) return FromText(byte, true);
       state_ = State::Text;
       return -1;
     case State::String:

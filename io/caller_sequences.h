@@ -1,6 +1,8 @@
 // The caller's input read a whole escape sequence at a time: what a caller's terminal sends on
-// its own or for a key (CSI and C1 CSI, SS3, OSC, DCS: arrows, function keys, cursor reports,
-// answers to queries) never becomes characters of an answer or a menu key. A lone Esc keeps
+// its own or for a key (CSI, SS3, the strings OSC, DCS, SOS, PM and APC in their Esc and C1
+// forms: arrows, function keys, cursor reports, answers to queries) never becomes characters of
+// an answer or a menu key. Byte 0x9B is the PC set's cent sign, a character, except inside a
+// sequence, where it is the C1 CSI that begins another. A lone Esc keeps
 // its meaning, which for the caller is none: it is dropped and what follows it is read as it
 // is. A sequence may arrive split over reads; one that stops in the middle for longer than a
 // terminal ever pauses inside one is over, and what comes next is read afresh.
@@ -27,7 +29,8 @@ class CallerSequences {
 
  private:
   enum class State { Text, Escape, Control, Ss3, String, StringEscape };
-  int FromText(unsigned char byte);
+  // `inSequence`: the byte came where a sequence was being read.
+  int FromText(unsigned char byte, bool inSequence);
   State state_ = State::Text;
   std::size_t length_ = 0;
   std::int64_t lastMs_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "door/lowlevel/cp437.h"
@@ -13,6 +14,10 @@ namespace gatepost {
 namespace {
 
 constexpr char kUnknown = '?';
+constexpr char32_t kFirstC1 = 0x80;
+constexpr char32_t kLastC1 = 0x9F;
+// After Esc: DCS, SS3, SOS, CSI, ST, OSC, PM, APC.
+constexpr const char* kSequenceFinals = "POX[\\]^_";
 
 bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
@@ -75,6 +80,16 @@ void Utf8Decoder::Start(char32_t bits, int continuations, char32_t smallest) {
 void Utf8Decoder::Finish(std::string& out) const {
   const bool valid = character_ >= smallest_ && character_ <= 0x10FFFF &&
                      !(character_ >= 0xD800 && character_ <= 0xDFFF);
+  if (valid && character_ >= kFirstC1 && character_ <= kLastC1) {
+    // The 7-bit form of a C1 control that begins or ends a sequence, so that the sequence is
+    // read as the Esc form it equals; another C1 control is nothing the caller typed.
+    const auto final = static_cast<char>(character_ - 0x40);
+    if (std::string_view(kSequenceFinals).find(final) != std::string_view::npos) {
+      out += '\x1b';
+      out += final;
+    }
+    return;
+  }
   const int byte = valid ? Cp437UpperHalfByteOf(character_) : -1;
   out += byte >= 0 ? static_cast<char>(byte) : kUnknown;
 }

@@ -9,6 +9,8 @@ namespace gatepost {
 
 // Takes the caller's UTF-8 one byte at a time, in any pieces: a whole character comes out as
 // its byte of the PC character set, "?" when that set lacks it; a broken sequence gives "?".
+// A C1 control (U+0080..U+009F) that begins or ends a sequence (CSI, SS3, ST, DCS, SOS, OSC,
+// PM, APC) comes out in its 7-bit form, Esc and a character; any other C1 control is dropped.
 // Bytes below 128 pass as they are.
 class Utf8Decoder {
  public:

@@ -76,6 +76,11 @@ TEST(Utf8Decoder, WholeCharactersBecomePcCharactersAndTheRestAQuestionMark) {
       {"overlong forms", "\xc0\x80\xe0\x80\xa0", "???"},
       {"a surrogate", "\xed\xa0\x80", "?"},
       {"bytes UTF-8 never uses", "\xf8\xff", "??"},
+      {"a cent sign", "¢", Bytes("\x9b")},
+      {"C1 CSI, SS3 and the strings in their 7-bit forms",
+       "\u009b1m\u008fP\u009d0;t\u009c\u0090q\u0098\u009e\u009f",
+       "\x1b[1m\x1bOP\x1b]0;t\x1b\\\x1bPq\x1bX\x1b^\x1b_"},
+      {"other C1 controls", "a\u0085\u0080\u009ab", "ab"},
   };
   for (const Case& c : cases) {
     Utf8Decoder decoder;

@@ -74,13 +74,16 @@ TEST_F(RemoteCall, EscapeSequencesFromTheCallersTerminalNeitherSelectNorAnswer) 
   PtyProgram caller = StdioCall(folder);
   ASSERT_TRUE(AnswerPositionRequest(caller)) << caller.screen().Dump();
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt, 15000)) << caller.screen().Dump();
-  // A late cursor report, a C1 CSI colour, an arrow key, a window-title report.
+  // A late cursor report, an arrow key, a window-title report, and the strings of a terminal
+  // that sends C1 controls (an OSC title with a "q" in it, a DCS answer holding a "3").
   caller.Type(
-      "\x1b[2;1R\x9b"
-      "31m\x1b[A\x1b]l title\x1b\\");
+      "\x1b[2;1R\x1b[A\x1b]l title\x1b\\\x9d"
+      "0;q title\x9c\x90"
+      "1$r3m\x9c");
   caller.Pump(3000);
   EXPECT_EQ(caller.output().find("Invalid selection"), std::string::npos) << caller.screen().Dump();
   EXPECT_EQ(caller.output().find(kQuestionPrompt), std::string::npos) << caller.screen().Dump();
+  EXPECT_TRUE(caller.Running()) << caller.screen().Dump();
   caller.Type("Q");
   EXPECT_EQ(caller.WaitExit(20000), 0) << caller.screen().Dump();
   ExpectDoorSysWrittenBack();
