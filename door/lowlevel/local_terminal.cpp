@@ -5,9 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -42,16 +40,6 @@ int ConsoleOutputFd() {
   return own >= 0 ? own : STDOUT_FILENO;
 }
 
-// The locale a program's character classes come from: the first of LC_ALL, LC_CTYPE and LANG
-// that is set and not empty.
-std::string_view CharacterLocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "";
-}
-
 }  // namespace
 
 bool CodesetShowsUtf8(const char* codeset) {
@@ -60,26 +48,14 @@ bool CodesetShowsUtf8(const char* codeset) {
          std::strcmp(codeset, "ANSI_X3.4-1968") == 0 || std::strcmp(codeset, "ASCII") == 0;
 }
 
-bool LocaleNameShowsUtf8(std::string_view name) {
-  if (name.empty() || name == "C" || name == "POSIX") return true;
-  const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return false;
-  // Compared as the C library does: letters and digits only, in lower case.
-  std::string codeset;
-  for (char c : name.substr(dot + 1, name.find('@') - dot - 1)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) != 0) codeset += static_cast<char>(std::tolower(byte));
-  }
-  return codeset == "utf8";
-}
-
 bool TerminalIsUtf8() {
-  // A name that says UTF-8 (or the plain C locale) settles it either way: installed, its
-  // codeset is UTF-8; missing, the C locale's ASCII stands in. Loading the locale only to learn
-  // that would keep its tables in every door.
-  if (LocaleNameShowsUtf8(CharacterLocaleName())) return true;
-  std::setlocale(LC_CTYPE, "");
-  return CodesetShowsUtf8(nl_langinfo(CODESET));
+  // Only the locale itself knows its character set: one that does not load (not installed)
+  // leaves the C library in the C locale whatever its name says, and the terminal may then
+  // show anything, so it is not taken for UTF-8. The door's own character classes stay C's.
+  const bool loaded = std::setlocale(LC_CTYPE, "") != nullptr;
+  const bool utf8 = loaded && CodesetShowsUtf8(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
 }
 
 void OpenLocalTerminal(LocalConsole& console, LocalKeyboard& keyboard) {

@@ -26,11 +26,8 @@ void RestoreLocalTerminalFromSignal();
 // (LANG unset), since every terminal of today speaks UTF-8 and raw PC bytes would show as
 // garbage. Other sets get the bytes with stand-ins for controls.
 bool CodesetShowsUtf8(const char* codeset);
-// The same for a locale's name (as LANG gives it): true for a name whose codeset is UTF-8 and
-// for C and POSIX, whatever is installed; false for others, whose codeset only the locale
-// itself can tell.
-bool LocaleNameShowsUtf8(std::string_view name);
-// The answer for the terminal this program runs on, from LC_ALL, LC_CTYPE or LANG.
+// The answer for the terminal this program runs on: the codeset of the locale LC_ALL, LC_CTYPE
+// or LANG names, once it is loaded; false when that locale cannot be loaded.
 bool TerminalIsUtf8();
 
 }  // namespace gatepost

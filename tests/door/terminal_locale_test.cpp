@@ -1,7 +1,6 @@
-// Whether the sysop's terminal is shown UTF-8, from the locale's name alone where the name
-// settles it. The answer must be the one the locale itself gives once loaded, installed or not.
+// Whether the sysop's terminal is shown UTF-8: from the codeset of the locale once it is
+// loaded, never from its name alone.
 #include <gtest/gtest.h>
-#include <langinfo.h>
 
 #include <array>
 #include <clocale>
@@ -13,43 +12,6 @@
 
 namespace gatepost::testing {
 namespace {
-
-struct Name {
-  const char* name;
-  bool settled;  // the name alone says UTF-8 (or plain C)
-};
-
-constexpr Name kNames[] = {
-    {"", true},
-    {"C", true},
-    {"POSIX", true},
-    {"C.UTF-8", true},
-    {"C.utf8", true},
-    {"en_US.UTF-8", true},
-    {"de_DE.utf8@euro", true},
-    {"sv_SE.Utf-8", true},
-    {"nosuch_XX.UTF-8", true},
-    {"en_US", false},
-    {"de_DE@euro", false},
-    {"en_US.ISO-8859-1", false},
-    {"ru_RU.KOI8-R", false},
-    {"ja_JP.eucJP", false},
-    {"en_US.UTF-16", false},
-};
-
-TEST(TerminalLocale, NamesThatSayUtf8SettleItAsTheLoadedLocaleWould) {
-  for (const Name& name : kNames) {
-    SCOPED_TRACE(name.name);
-    EXPECT_EQ(LocaleNameShowsUtf8(name.name), name.settled);
-    // An empty name means the C locale (to setlocale it would mean the environment's).
-    if (!name.settled || *name.name == '\0') continue;
-    // Loaded, or the C locale when it is not installed: the same answer.
-    std::setlocale(LC_CTYPE, "C");
-    std::setlocale(LC_CTYPE, name.name);
-    EXPECT_TRUE(CodesetShowsUtf8(nl_langinfo(CODESET)));
-  }
-  std::setlocale(LC_CTYPE, "C");
-}
 
 // The three variables cleared for a test and put back after it.
 class TerminalLocaleFromEnvironment : public ::testing::Test {
@@ -77,21 +39,46 @@ class TerminalLocaleFromEnvironment : public ::testing::Test {
   std::array<std::optional<std::string>, 3> saved_;
 };
 
-TEST_F(TerminalLocaleFromEnvironment, TheFirstOfLcAllLcCtypeAndLangThatIsSetDecides) {
-  EXPECT_TRUE(TerminalIsUtf8());  // nothing set: the C locale
-  ::setenv("LANG", "en_US.UTF-8", 1);
-  ::setenv("LC_CTYPE", "", 1);  // empty counts as unset
-  EXPECT_TRUE(TerminalIsUtf8());
-  // A name the locale must answer for: the C locale's ASCII when it is not installed, its own
-  // codeset when it is; either way the answer of the loaded locale.
-  ::setenv("LC_CTYPE", "en_US.ISO-8859-1", 1);
-  std::setlocale(LC_CTYPE, "C");
-  const char* loaded = std::setlocale(LC_CTYPE, "en_US.ISO-8859-1");
-  const bool expected = loaded == nullptr || CodesetShowsUtf8(nl_langinfo(CODESET));
-  std::setlocale(LC_CTYPE, "C");
-  EXPECT_EQ(TerminalIsUtf8(), expected);
-  ::setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_TRUE(TerminalIsUtf8());
+struct Setting {
+  const char* name;
+  const char* lcAll;  // null: not set
+  const char* lcCtype;
+  const char* lang;
+  bool utf8;
+};
+
+// What the locale really is decides, never its name: a locale that is not installed (xx_XX
+// never is) leaves the C library in C, and says nothing of the terminal. Whichever of
+// ISO-8859-1's forms is installed, it is not UTF-8.
+constexpr Setting kSettings[] = {
+    {"nothing set: the C locale", nullptr, nullptr, nullptr, true},
+    {"C", nullptr, nullptr, "C", true},
+    {"POSIX", nullptr, nullptr, "POSIX", true},
+    {"C.UTF-8", nullptr, nullptr, "C.UTF-8", true},
+    {"C.utf8 in LC_CTYPE", nullptr, "C.utf8", "xx_XX.ISO-8859-1", true},
+    {"an empty LC_CTYPE counts as unset", nullptr, "", "C.UTF-8", true},
+    {"LC_ALL first", "C.UTF-8", "xx_XX.ISO-8859-1", "xx_XX.ISO-8859-1", true},
+    {"a UTF-8 name not installed", nullptr, nullptr, "xx_XX.UTF-8", false},
+    {"a Latin-1 name not installed", nullptr, nullptr, "xx_XX.ISO-8859-1", false},
+    {"Latin-1, installed or not", nullptr, nullptr, "en_US.ISO-8859-1", false},
+    {"LC_ALL not installed", "xx_XX.UTF-8", nullptr, "C.UTF-8", false},
+};
+
+TEST_F(TerminalLocaleFromEnvironment, TheLoadedLocalesCodesetDecides) {
+  for (const Setting& setting : kSettings) {
+    const char* values[] = {setting.lcAll, setting.lcCtype, setting.lang};
+    const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i] == nullptr) {
+        ::unsetenv(names[i]);
+      } else {
+        ::setenv(names[i], values[i], 1);
+      }
+    }
+    EXPECT_EQ(TerminalIsUtf8(), setting.utf8) << setting.name;
+    // The door's own character classes stay the C locale's.
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C") << setting.name;
+  }
 }
 
 }  // namespace
