@@ -3,9 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
+#include "door/lowlevel/local_terminal.h"
 #include "door/seat/run_folder.h"
 #include "door/seat/seat_protocol.h"
+#include "door/seat/shown_text.h"
 #include "sysop/door_connection.h"
 
 namespace gatepost::sysop {
@@ -14,6 +18,28 @@ namespace {
 
 // How long a door may take to answer: it answers from its wait, at once.
 constexpr int kAnswerMs = 2000;
+
+bool TerminalShowsUtf8() {
+  static const bool utf8 = TerminalIsUtf8();
+  return utf8;
+}
+
+// A door's text as this terminal may show it: glyphs, never controls.
+std::string Shown(std::string_view text) {
+  return ShownOnTerminal(text, TerminalShowsUtf8());
+}
+
+// Filled to `width` characters (on a UTF-8 terminal a glyph of several bytes is one), as
+// printf's width fills a text of single bytes.
+std::string Padded(std::string text, std::size_t width) {
+  std::size_t characters = 0;
+  for (char byte : text) {
+    const bool continuation = (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+    characters += continuation && TerminalShowsUtf8() ? 0 : 1;
+  }
+  if (characters < width) text.append(width - characters, ' ');
+  return text;
+}
 
 }  // namespace
 
@@ -30,10 +56,12 @@ int ListDoors(const std::string& folder) {
     if (door.fd() < 0 || !door.Next(frame, kAnswerMs)) continue;
     SeatInfo info;
     if (frame.type == SeatMessage::kRefused) {
-      std::printf("node %d: %s\n", NodeOfSocketName(name), frame.payload.c_str());
+      std::printf("node %d: %s\n", NodeOfSocketName(name), Shown(frame.payload).c_str());
     } else if (frame.type == SeatMessage::kInfo && ParseSeatInfo(frame.payload, info)) {
-      std::printf("node %-3d %-20s %-24s %4d min  %-6s since %s\n", info.node, info.title.c_str(),
-                  info.caller.c_str(), info.minutesLeft, info.line.c_str(), info.started.c_str());
+      std::printf("node %-3d %s %s %4d min  %s since %s\n", info.node,
+                  Padded(Shown(info.title), 20).c_str(), Padded(Shown(info.caller), 24).c_str(),
+                  info.minutesLeft, Padded(Shown(info.line), 6).c_str(),
+                  Shown(info.started).c_str());
     } else {
       continue;
     }

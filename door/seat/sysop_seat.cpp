@@ -96,7 +96,7 @@ std::string TwoDigits(int value) {
 std::string InfoPayload(const std::string& started) {
   SeatInfo info;
   info.node = Door.NodeNumber;
-  info.title = Door.DoorTitle;
+  info.title = Cp437CellsToUtf8(Door.DoorTitle);
   info.caller = Cp437CellsToUtf8(Door.UserName);
   info.minutesLeft = Door.MinutesRemaining;
   info.line = LineKind();
