@@ -4,6 +4,8 @@
 
 #include <gatepost/text.h>
 
+#include "plain_letters.h"
+
 namespace lagoon {
 
 namespace {
@@ -59,7 +61,7 @@ bool ReadRecord(std::string_view line, ScoreRecord& record) {
   record.Set = SmallNumber(fields[1], 1, kSets);
   record.Questions = SmallNumber(fields[3], 1, kMostQuestions);
   record.Right = SmallNumber(fields[2], 0, record.Questions);
-  record.Name = gatepost::Trim(fields[4]);
+  record.Name = WithPlainLetters(gatepost::Trim(fields[4]));
   return record.Set > 0 && record.Questions > 0 && record.Right >= 0 && !record.Name.empty() &&
          !HasControlCharacter(record.Name);
 }
@@ -75,7 +77,7 @@ bool Ranks(const ScoreRecord& a, const ScoreRecord& b) {
 }  // namespace
 
 std::string ScoreLine(const ScoreRecord& record) {
-  std::string name = gatepost::Left(record.Name, kLongestName);
+  std::string name = WithPlainLetters(gatepost::Left(record.Name, kLongestName));
   for (char& c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) c = ' ';

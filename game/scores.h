@@ -22,9 +22,11 @@ inline constexpr std::size_t kTopScoresPerSet = 10;
 // A set that asked fewer questions is too easy to top: it is kept but never ranked.
 inline constexpr int kFewestQuestionsRanked = 5;
 
-// The record's line, CR LF included. Control characters in the name become blanks.
+// The record's line, CR LF included. Control characters in the name become blanks, the PC
+// letters that share their bytes with C1 controls their plain look-alikes.
 std::string ScoreLine(const ScoreRecord& record);
-// Every whole, well-formed line of a scores file, in the file's order.
+// Every whole, well-formed line of a scores file, in the file's order; names as ScoreLine
+// would write them.
 std::vector<ScoreRecord> ParseScores(std::string_view bytes);
 // The best results of a set that asked at least kFewestQuestionsRanked questions: the highest
 // share of right answers first, then the earliest.
