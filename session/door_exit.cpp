@@ -1,5 +1,7 @@
 #include <gatepost/door_exit.h>
 
+#include <vector>
+
 #include <gatepost/comm.h>
 #include <gatepost/delay.h>
 #include <gatepost/display.h>
@@ -24,28 +26,50 @@ namespace {
 
 // Blanks that centre a line for a caller without ANSI: half of what the visible text leaves
 // of 80 columns, a half going to the even neighbour.
-std::string Indent(const std::string& upperCaseWidth) {
-  std::string visible = Left(upperCaseWidth, 78);
-  int blanks = ToInt16((80.0 - static_cast<double>(visible.size())) / 2.0);
+std::string Indent(const std::string& visible) {
+  const std::string shown = Left(visible, 78);
+  int blanks = ToInt16((80.0 - static_cast<double>(shown.size())) / 2.0);
   return std::string(static_cast<std::size_t>(blanks), ' ');
 }
 
-void GoodbyeLine(const std::string& text, const std::string& width, int fg, int newLine) {
+// A piece of a goodbye line in its colour. The pieces are shown as written: the door's title
+// and the board's name are the door author's and the sysop's text, never markup ("|09Lagoon"
+// is a board name with a pipe colour code, as boards write them).
+struct Piece {
+  std::string text;
+  int fg;
+};
+
+void ShowAsWritten(const std::string& text, int fg, int col, int newLine) {
+  Door.RawText = 1;
+  Display(text, fg, 0, 0, 0, 0, col, newLine);
+}
+
+void GoodbyeLine(const std::vector<Piece>& pieces, int newLine) {
+  std::string visible;
+  for (const Piece& piece : pieces)
+    visible += piece.text;
+  int col = 0;
+  std::string indent;
   if (Door.AnsiMode == -1) {
-    Display(text, fg, 0, 0, 0, 0, 0, newLine, 1);
+    // Centred as Display centres.
+    const int pad = 80 - static_cast<int>(visible.size());
+    if (visible.size() <= 80) col = pad > 1 ? pad / 2 : 1;
   } else {
-    Display(Indent(width) + text, fg, 0, 0, 0, 0, 0, newLine);
+    indent = Indent(visible);
+  }
+  for (std::size_t at = 0; at < pieces.size(); ++at) {
+    const bool last = at + 1 == pieces.size();
+    ShowAsWritten(at == 0 ? indent + pieces[at].text : pieces[at].text, pieces[at].fg,
+                  at == 0 ? col : 0, last ? newLine : 0);
   }
 }
 
 void SayGoodbye() {
   NewLines(1);
-  GoodbyeLine("Thank you for using ^" + Door.DoorTitle + "^",
-              "Thank YOU FOR USING " + Door.DoorTitle, 14, 1);
+  GoodbyeLine({{"Thank you for using ", 14}, {Door.DoorTitle, 12}}, 1);
   NewLines(1);
-  const std::string board = Trim(Door.BbsName);
-  GoodbyeLine("Please wait while |" + board + "| reloads.",
-              "PLEASE WAIT WHILE " + board + " RELOADS.", 11, 0);
+  GoodbyeLine({{"Please wait while ", 11}, {Trim(Door.BbsName), 13}, {" reloads.", 11}}, 0);
   Display(" ", 15, 0, 0, 0, 0, 0, 1);
 }
 
@@ -74,7 +98,7 @@ void LogOff() {
   NewLines(1);
   Display("Minutes Used:" + BlankedNumberText(Door.MinutesUsed), 11, 0, 0, 0, 0, 0, 1);
   NewLines(1);
-  Display("Thanks for calling, " + Door.FirstName + "!", 10, 0, 0, 0, 0, 0, 1);
+  ShowAsWritten("Thanks for calling, " + Door.FirstName + "!", 10, 0, 1);
   if (Door.LocalMode == 0) HangUp();
 }
 

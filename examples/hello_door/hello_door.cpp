@@ -26,7 +26,7 @@ void HelloDoor() {
   CloseConfigurationFile();
   DetectAnsi();
 
-  // The colour markup: the text between two "~" shows in light cyan.
+  // The colour markup: the text between two "~" shows in light blue.
   Display("Hello, ~" + Door.FirstName + "~!", 15, 0, 0, 0, 0, 0, 1);
   NewLines(1);
   Display("Say something (up to 30 characters): ", 10, 0);

@@ -18,6 +18,7 @@
 #include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
 #include "tests/support/occurrences.h"
+#include "tests/support/screen.h"
 
 namespace gatepost::testing {
 namespace {
@@ -86,6 +87,28 @@ TEST_F(DoorExitTest, TheGoodbyeLinesNameTheDoorAndTheTrimmedBoard) {
   EXPECT_NE(line->sent.find("Please wait while \x1b"), std::string::npos);
   EXPECT_NE(line->sent.find("Reef Board\x1b"), std::string::npos);
   EXPECT_NE(console.find("reloads."), std::string::npos);
+}
+
+// Names from the board, the drop file and the door are shown as written: a pipe colour code
+// in a board's name is part of the name, not the toolkit's markup.
+TEST_F(DoorExitTest, NamesInTheGoodbyeAreShownAsWritten) {
+  for (const int ansi : {-1, 0}) {
+    line->sent.clear();
+    OpenComm(1, 0, 8, 0, 0, 3);
+    Door.AnsiMode = static_cast<std::int16_t>(ansi);
+    Door.BbsName = "|09Lagoon |15Side";
+    Door.DoorTitle = "~REEF~ WALL";
+    Door.FirstName = "{Ann}";
+    Door.DropFileType = kDoorSys;
+    Door.DropFilePath = Folder() + "/DOOR.SYS";
+    Door.HangUpOnExit = 1;  // the goodbye, then the log-off's thanks
+    Exit("Y");
+    Screen screen;
+    screen.FeedCp437(line->sent);
+    EXPECT_TRUE(screen.Contains("Thank you for using ~REEF~ WALL")) << screen.Dump();
+    EXPECT_TRUE(screen.Contains("Please wait while |09Lagoon |15Side reloads.")) << screen.Dump();
+    EXPECT_TRUE(screen.Contains("Thanks for calling, {Ann}!")) << screen.Dump();
+  }
 }
 
 TEST_F(DoorExitTest, PlainGoodbyeLinesAreCentredHalfToEven) {
