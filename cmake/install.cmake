@@ -38,3 +38,8 @@ else()
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/gatepost.pc.in ${PROJECT_BINARY_DIR}/gatepost.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/gatepost.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The door author's guide and the example doors, beside the toolkit.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/door-authors.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/hello_door
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
