@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <set>
 #include <utility>
@@ -18,7 +19,11 @@ using gatepost::PlainForm;
 using gatepost::Trim;
 
 constexpr int kSetCount = 3;
-constexpr std::size_t kMostQuestions = 20;
+// A set asks at most this many; one that says how many it asks may hold a larger pool.
+constexpr int kMostAsked = 20;
+constexpr std::size_t kLargestPool = 200;
+constexpr int kShortestTime = 10;
+constexpr int kLongestTime = 600;
 constexpr int kLastColumn = 80;
 constexpr int kLastRow = 23;
 constexpr std::string_view kMarkers = "~`@^|{}";
@@ -158,7 +163,40 @@ void CheckFeedbackFits(int line, const FeedbackLine& feedback) {
   }
 }
 
-Question Finish(Draft& draft) {
+bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) != 0 || byte > 127;
+}
+
+// A capital A to D standing alone in the visible text, but for the bracketed form the choices
+// show ("(D)"), and for "A" before a word, the article. 0 when there is none.
+char LooseLetter(const std::string& text) {
+  const std::string plain = PlainForm(text);
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (kOptionLetters.find(plain[i]) == std::string_view::npos) continue;
+    const char before = i > 0 ? plain[i - 1] : ' ';
+    const char after = i + 1 < plain.size() ? plain[i + 1] : ' ';
+    if (IsWordByte(before) || IsWordByte(after)) continue;
+    if (before == '(' && after == ')') continue;
+    const bool article = plain[i] == 'A' && after == ' ' && i + 2 < plain.size() &&
+                         std::isalpha(static_cast<unsigned char>(plain[i + 2])) != 0;
+    if (!article) return plain[i];
+  }
+  return 0;
+}
+
+// Choices that move take their letters with them: a line can follow the move only where it
+// names a letter as "(D)".
+void CheckLettersFollow(int line, const std::string& text, int set) {
+  const char letter = LooseLetter(text);
+  if (letter == 0) return;
+  const std::string named(1, letter);
+  Fault(line, "\"" + named + "\" names a choice, but set " + std::to_string(set) +
+                  " shuffles its choices: write \"(" + named +
+                  ")\" to follow the move, or name the answer by its words");
+}
+
+Question Finish(Draft& draft, const QuestionSet& set) {
   Question& question = draft.Built;
   for (std::size_t i = 0; i < kOptionLetters.size(); ++i) {
     if (!draft.Wordings[i]) {
@@ -191,6 +229,11 @@ Question Finish(Draft& draft) {
   CheckFeedbackFits(draft.RightLine, question.Right);
   for (std::size_t i = 0; i < question.Wrong.size(); ++i)
     CheckFeedbackFits(draft.WrongLines[i], question.Wrong[i]);
+  if (set.ShuffledChoices) {
+    CheckLettersFollow(draft.RightLine, question.Right.Text, set.Number);
+    for (std::size_t i = 0; i < question.Wrong.size(); ++i)
+      CheckLettersFollow(draft.WrongLines[i], question.Wrong[i].Text, set.Number);
+  }
   return std::move(question);
 }
 
@@ -283,6 +326,8 @@ class Reader {
       StartSet(entry);
     } else if (name == "question") {
       StartQuestion(entry);
+    } else if (name == "time") {
+      TakeTime(entry);
     } else if (!draft_) {
       Fault(entry.Line,
             Quoted(entry.Name) + " belongs to a question: a \"Question:\" line comes first");
@@ -297,22 +342,78 @@ class Reader {
     const int number = NumberIn(entry.Line, entry.Name.substr(3), "the set", 1, kSetCount);
     auto& set = sets_[static_cast<std::size_t>(number - 1)];
     if (set) Fault(entry.Line, "set " + std::to_string(number) + " is given twice");
-    if (entry.Value.empty())
-      Fault(entry.Line, "the set names no screen file, as in \"Set 1: ONE.DAT\"");
-    if (entry.Value.find('/') != std::string::npos) {
+    const std::size_t comma = entry.Value.find(',');
+    const std::string screen = Trim(entry.Value.substr(0, comma));
+    if (screen.empty()) Fault(entry.Line, "the set names no screen file, as in \"Set 1: ONE.DAT\"");
+    if (screen.find('/') != std::string::npos) {
       Fault(entry.Line, "the screen file is named without a folder");
     }
-    set = QuestionSet{number, entry.Value, {}};
+    set.emplace();
+    set->Number = number;
+    set->ScreenFile = screen;
+    set->AnswerSeconds = fileSeconds_;
+    if (comma != std::string::npos) TakeSetWords(entry.Line, entry.Value.substr(comma + 1), *set);
     current_ = &*set;
     setLine_ = entry.Line;
+    setTimed_ = false;
+  }
+
+  // "ask 8, shuffled" or "shuffled choices", after the screen file.
+  static void TakeSetWords(int line, const std::string& words, QuestionSet& set) {
+    std::size_t start = 0;
+    while (start <= words.size()) {
+      const std::size_t comma = std::min(words.find(',', start), words.size());
+      const std::string word = LowerCase(Trim(words.substr(start, comma - start)));
+      start = comma + 1;
+      const std::size_t blank = word.find(' ');
+      const std::string first = word.substr(0, blank);
+      const std::string rest = blank == std::string::npos ? "" : Trim(word.substr(blank));
+      if (word.empty()) continue;
+      if (first == "ask" && !rest.empty()) {
+        set.Ask = NumberIn(line, rest, "the number of questions asked", 1, kMostAsked);
+      } else if (first == "shuffled" && (rest.empty() || rest == "choices")) {
+        set.Shuffled = true;
+        set.ShuffledChoices = set.ShuffledChoices || rest == "choices";
+      } else {
+        Fault(line, "\"" + word +
+                        "\" is not a word of a \"Set\" line: it takes \"ask\" and a number, "
+                        "\"shuffled\" and \"shuffled choices\"");
+      }
+    }
+  }
+
+  // Seconds a question waits: for every set when before the first, else for its set.
+  void TakeTime(const Entry& entry) {
+    if (entry.Settings) Fault(entry.Line, "a \"Time:\" line takes no settings in brackets");
+    const int seconds =
+        NumberIn(entry.Line, entry.Value, "the time, in seconds,", kShortestTime, kLongestTime);
+    if (current_ == nullptr) {
+      if (fileTimed_) Fault(entry.Line, "a second \"Time:\" line before the sets");
+      fileTimed_ = true;
+      fileSeconds_ = seconds;
+      return;
+    }
+    if (draft_ || !current_->Questions.empty()) {
+      Fault(entry.Line, "a set's \"Time:\" line comes before its first question");
+    }
+    if (setTimed_) {
+      Fault(entry.Line, "a second \"Time:\" line for set " + std::to_string(current_->Number));
+    }
+    setTimed_ = true;
+    current_->AnswerSeconds = seconds;
   }
 
   void StartQuestion(const Entry& entry) {
     if (entry.Settings) Fault(entry.Line, "a \"Question:\" line takes no settings in brackets");
     if (current_ == nullptr) Fault(entry.Line, "a question comes after a \"Set\" line");
     FinishQuestion();
-    if (current_->Questions.size() == kMostQuestions) {
-      Fault(entry.Line, "set " + std::to_string(current_->Number) + " has more than 20 questions");
+    const std::string set = "set " + std::to_string(current_->Number);
+    if (current_->Ask == 0 && current_->Questions.size() == static_cast<std::size_t>(kMostAsked)) {
+      Fault(entry.Line, set + " has more than 20 questions; to hold up to 200 it says on its " +
+                            "\"Set\" line how many a call asks, as in \"ask 8\"");
+    }
+    if (current_->Questions.size() == kLargestPool) {
+      Fault(entry.Line, set + " has more than 200 questions");
     }
     if (entry.Value.empty()) Fault(entry.Line, "the question has no text");
     draft_.emplace(entry.Line);
@@ -320,15 +421,19 @@ class Reader {
   }
 
   void FinishQuestion() {
-    if (draft_) current_->Questions.push_back(Finish(*draft_));
+    if (draft_) current_->Questions.push_back(Finish(*draft_, *current_));
     draft_.reset();
   }
 
   void FinishSet() {
     if (current_ == nullptr) return;
     FinishQuestion();
-    if (current_->Questions.empty()) {
-      Fault(setLine_, "set " + std::to_string(current_->Number) + " has no questions");
+    const std::string set = "set " + std::to_string(current_->Number);
+    if (current_->Questions.empty()) Fault(setLine_, set + " has no questions");
+    const std::size_t held = current_->Questions.size();
+    if (static_cast<std::size_t>(current_->Ask) > held) {
+      Fault(setLine_, set + " asks " + std::to_string(current_->Ask) + " questions but holds " +
+                          std::to_string(held));
     }
     current_ = nullptr;
   }
@@ -336,6 +441,9 @@ class Reader {
   std::array<std::optional<QuestionSet>, kSetCount> sets_;
   QuestionSet* current_ = nullptr;
   int setLine_ = 0;
+  bool setTimed_ = false;
+  bool fileTimed_ = false;
+  long fileSeconds_ = kAnswerTimeout;
   std::optional<Draft> draft_;
 };
 

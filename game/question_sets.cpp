@@ -15,6 +15,7 @@
 #include <gatepost/show_file.h>
 #include <gatepost/time_of_day.h>
 
+#include "question_draw.h"
 #include "question_file.h"
 #include "scores_file.h"
 
@@ -124,8 +125,8 @@ void PlayQuestionSet(int number) {
       int right = 0;
       int asked = 0;
       bool left = false;
-      for (const Question& question : set.Questions) {
-        const Verdict verdict = AskQuestion(question);
+      for (const Question& question : DrawQuestions(set, QuestionDraw())) {
+        const Verdict verdict = AskQuestion(question, set.AnswerSeconds);
         left = verdict == Verdict::Left;
         if (left) break;
         ++asked;

@@ -18,6 +18,9 @@ struct FeedbackLine {
   int Column = 0;  // used when not centred
 };
 
+// The start of a choice's line before its wording: "(", a marker, the letter, the marker, ") ".
+inline constexpr std::size_t kChoiceLead = 6;
+
 struct Question {
   std::string Text;                    // centred on row 9
   std::array<std::string, 4> Options;  // "(", the marked letter, ") " and the wording; rows 11..14
@@ -29,14 +32,18 @@ struct Question {
   std::vector<FeedbackLine> Wrong;  // one to three lines
 };
 
+// Seconds a caller has for each answer, unless the question file says otherwise.
+inline constexpr long kAnswerTimeout = 165;
+
 struct QuestionSet {
   int Number = 0;  // the menu choice that starts it
   std::string ScreenFile;
-  std::vector<Question> Questions;
+  std::vector<Question> Questions;  // in the file's order
+  int Ask = 0;                      // the questions a call asks, drawn from them; 0: all
+  bool Shuffled = false;            // a new order each call
+  bool ShuffledChoices = false;     // and each question's choices in a new order
+  long AnswerSeconds = kAnswerTimeout;
 };
-
-// Seconds a caller has for each answer.
-inline constexpr long kAnswerTimeout = 165;
 
 // The sets the game asks, numbered 1, 2 and 3 in that order: the built-in ones until others
 // are put in their place.
@@ -47,8 +54,8 @@ void UseBuiltInQuestionSets();
 // The questions shipped with the game.
 const std::vector<QuestionSet>& BuiltInQuestionSets();
 
-// Shows the set's screen file, asks its questions in order, then shows and keeps the score. A
-// set the caller leaves early shows the score so far and is not kept.
+// Shows the set's screen file, asks the questions drawn for this call, then shows and keeps
+// the score. A set the caller leaves early shows the score so far and is not kept.
 void PlayQuestionSet(int number);
 
 enum class Verdict { Right, Wrong, Left };

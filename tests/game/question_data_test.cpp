@@ -244,5 +244,28 @@ TEST(QuestionData, TheWrongLinesNameTheMarkedOptionAndNoOther) {
   }
 }
 
+// The shipped lines name the answer by its words, never by its letter: a sysop may shuffle the
+// choices of every set, and the sets stay as they are otherwise.
+TEST(QuestionData, EverySetMayShuffleItsChoices) {
+  std::string file = ShippedFile();
+  for (const std::string line :
+       {"\nSet 1: ONE.DAT\n", "\nSet 2: TWO.DAT\n", "\nSet 3: THREE.DAT\n"}) {
+    const std::size_t at = file.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    file.insert(at + line.size() - 1, ", ask 5, shuffled choices");
+  }
+  std::vector<QuestionSet> sets;
+  try {
+    sets = ParseQuestionFile(file);
+  } catch (const QuestionFileFault& fault) {
+    FAIL() << "line " << fault.Line << ": " << fault.What;
+  }
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    EXPECT_TRUE(sets[i].ShuffledChoices);
+    EXPECT_EQ(sets[i].Ask, 5);
+    EXPECT_EQ(sets[i].Questions.size(), ShippedSets()[i].Questions.size());
+  }
+}
+
 }  // namespace
 }  // namespace lagoon

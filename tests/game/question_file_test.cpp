@@ -14,6 +14,7 @@
 #include <gatepost/door_record.h>
 
 #include "game/load_questions.h"
+#include "game/question_draw.h"
 #include "game/question_sets.h"
 #include "tests/game/game_fixture.h"
 
@@ -176,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"a set without questions", Changed(SetText(3, "THREE.DAT"), "Set 3: THREE.DAT\n"),
                20, "set 3 has no questions"},
         Broken{"twenty-one questions", Changed(SetText(1, "ONE.DAT"), kTwentyOne), 163,
-               "set 1 has more than 20 questions"},
+               "set 1 has more than 20 questions; to hold up to 200 it says on its \"Set\" line "
+               "how many a call asks, as in \"ask 8\""},
         Broken{"a screen file in a folder", Changed("ONE.DAT", "../ONE.DAT"), 2,
                "the screen file is named without a folder"},
         Broken{"settings on an answer", Changed("Answer: A", "Answer (row 3): A"), 8,
@@ -205,7 +207,125 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"letters that are no markers", Changed("Answer: A", "Answer: A\nLetters: abcd"), 9,
                "\"Letters:\" takes four markers out of ~ ` @ ^ | { }"},
         Broken{"a question without text", Changed("Question: Question 1?", "Question:"), 3,
-               "the question has no text"}));
+               "the question has no text"},
+        Broken{"ask 0", Changed("ONE.DAT", "ONE.DAT, ask 0"), 2,
+               "the number of questions asked is a number from 1 to 20"},
+        Broken{"ask 21", Changed("ONE.DAT", "ONE.DAT, shuffled, ask 21"), 2,
+               "the number of questions asked is a number from 1 to 20"},
+        Broken{"asking more than the set holds", Changed("ONE.DAT", "ONE.DAT, ask 2"), 2,
+               "set 1 asks 2 questions but holds 1"},
+        Broken{"an unknown word on a set line", Changed("ONE.DAT", "ONE.DAT, random"), 2,
+               "\"random\" is not a word of a \"Set\" line: it takes \"ask\" and a number, "
+               "\"shuffled\" and \"shuffled choices\""},
+        Broken{"a pool of 201",
+               Changed(SetText(1, "ONE.DAT"), "Set 1: ONE.DAT, ask 8\n" + RepeatedQuestion(201)),
+               1603, "set 1 has more than 200 questions"},
+        Broken{"a time under 10 seconds", "Time: 9\n" + SmallFile(), 1,
+               "the time, in seconds, is a number from 10 to 600"},
+        Broken{"a time over 600 seconds", Changed("ONE.DAT", "ONE.DAT\nTime: 601"), 3,
+               "the time, in seconds, is a number from 10 to 600"},
+        Broken{"a set's time after a question", Changed("Answer: A", "Answer: A\nTime: 60"), 9,
+               "a set's \"Time:\" line comes before its first question"},
+        Broken{"a set's time twice", Changed("TWO.DAT", "TWO.DAT\nTime: 60\ntime: 70"), 13,
+               "a second \"Time:\" line for set 2"},
+        Broken{"the file's time twice", "Time: 60\n\nTime: 70\n" + SmallFile(), 3,
+               "a second \"Time:\" line before the sets"},
+        Broken{"settings on a time", "Time (row 2): 60\n" + SmallFile(), 1,
+               "a \"Time:\" line takes no settings in brackets"}));
+
+struct Naming {
+  std::string right;  // set 1's "Right:" line, line 9
+  std::string wrong;  // its "Wrong:" line, line 10
+  int line;           // 0: taken
+  char letter;
+};
+
+// Where the choices move, a line can follow them only where it names a letter as the choices
+// show it, "(A)"; a letter standing alone is refused with its line. Where they stay, any goes.
+TEST(QuestionFile, ALetterNamedAloneWhereTheChoicesMoveIsRefused) {
+  const Naming cases[] = {
+      {"Yes!", "No, the answer is A.", 10, 'A'},
+      {"Yes, D was a trap!", "No.", 9, 'D'},
+      {"Yes!", "No: B, C and ~D~ are dry.", 10, 'B'},
+      {"A fine answer: (A)!", "No, it was (^A^), water; a sea of it.", 0, 0},
+      {"Yes!", "No. Dry: ({B{), (C) and (D).", 0, 0},
+  };
+  for (const Naming& c : cases) {
+    std::string file = SmallFile();
+    file.replace(file.find("Right: Yes!"), 11, "Right: " + c.right);
+    file.replace(file.find("Wrong: No, water."), 17, "Wrong: " + c.wrong);
+    EXPECT_NO_THROW(ParseQuestionFile(file)) << "the choices stay: " << c.wrong;
+    file.replace(file.find("ONE.DAT"), 7, "ONE.DAT, shuffled choices");
+    const std::string letter(1, c.letter);
+    try {
+      ParseQuestionFile(file);
+      EXPECT_EQ(c.line, 0) << c.right << " / " << c.wrong;
+    } catch (const QuestionFileFault& fault) {
+      EXPECT_EQ(fault.Line, c.line) << fault.What;
+      EXPECT_EQ(fault.What, "\"" + letter +
+                                "\" names a choice, but set 1 shuffles its choices: write \"(" +
+                                letter + ")\" to follow the move, or name the answer by its words");
+    }
+  }
+}
+
+// "Time:" before the sets is every set's, one in a set is that set's; without them 165.
+TEST(QuestionFile, TimeLinesSetTheSecondsOfTheFileAndOfASet) {
+  const std::string file = "; note\nTime: 60\n" + Changed("TWO.DAT", "TWO.DAT, ask 1\nTime: 600");
+  const auto sets = ParseQuestionFile(file);
+  EXPECT_EQ(sets[0].AnswerSeconds, 60);
+  EXPECT_EQ(sets[1].AnswerSeconds, 600);
+  EXPECT_EQ(sets[1].Ask, 1);
+  EXPECT_EQ(sets[2].AnswerSeconds, 60);
+  EXPECT_EQ(ParseQuestionFile(SmallFile())[2].AnswerSeconds, 165);
+  const auto shuffled = ParseQuestionFile(Changed("THREE.DAT", "THREE.DAT ,Shuffled  Choices,"));
+  EXPECT_EQ(shuffled[2].ScreenFile, "THREE.DAT");
+  EXPECT_TRUE(shuffled[2].Shuffled);
+  EXPECT_TRUE(shuffled[2].ShuffledChoices);
+  EXPECT_FALSE(shuffled[1].Shuffled);
+}
+
+struct Paced {
+  std::string file;
+  int set;
+  int seconds;
+};
+
+// A question no key answers times out after the set's seconds, and the set goes on.
+TEST_F(GameTest, AQuestionWaitsTheSecondsItsSetSays) {
+  const Paced cases[] = {
+      {"Time: 60\n" + SmallFile(), 1, 60},
+      {Changed("TWO.DAT", "TWO.DAT\nTime: 10"), 2, 10},
+      {SmallFile(), 3, 165},
+  };
+  for (const Paced& c : cases) {
+    caller_->sent.clear();
+    caller_->writeTimes.clear();
+    WriteFile("QUESTIONS.TXT", c.file);
+    LoadQuestions();
+    PlayQuestionSet(c.set);
+    const std::size_t asked = Sent().find("Take a guess!");
+    const std::size_t wrong = Sent().find("No, water.");
+    ASSERT_NE(wrong, std::string::npos) << c.set;
+    const std::int32_t waited = SentAt(wrong) - SentAt(asked);
+    EXPECT_GE(waited, c.seconds) << c.set;
+    EXPECT_LE(waited, c.seconds + 1) << c.set;
+    EXPECT_NE(Sent().find("You answered"), std::string::npos);
+  }
+}
+
+// A pool of twenty asking eight: eight questions, and the score out of eight.
+TEST_F(GameTest, ASetAsksAsManyAsItsLineSays) {
+  WriteFile("QUESTIONS.TXT", Changed(SetText(1, "ONE.DAT"),
+                                     "Set 1: ONE.DAT, ask 8, shuffled\n" + RepeatedQuestion(20)));
+  LoadQuestions();
+  SeedQuestionDraw(5);
+  TypeRemote(std::string(8, 'b'));
+  PlayQuestionSet(1);
+  EXPECT_EQ(Count("Take a guess!"), 8u);
+  EXPECT_TRUE(CallerScreenBeforeLastClear()->Contains("You answered 8 of 8 correctly."));
+  EXPECT_TRUE(caller_->incoming.empty());
+}
 
 TEST_F(GameTest, WithoutAQuestionFileTheBuiltInQuestionsAreAsked) {
   UseQuestionSets({});
