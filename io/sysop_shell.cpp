@@ -40,28 +40,6 @@ std::string ShellPath() {
   return "/bin/sh";
 }
 
-// While the shell has the terminal, Ctrl-C and Ctrl-\ are the shell's, not the door's.
-class ShellSignals {
- public:
-  ShellSignals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &interrupt_);
-    sigaction(SIGQUIT, &ignore, &quit_);
-  }
-  ~ShellSignals() {
-    sigaction(SIGINT, &interrupt_, nullptr);
-    sigaction(SIGQUIT, &quit_, nullptr);
-  }
-  ShellSignals(const ShellSignals&) = delete;
-  ShellSignals& operator=(const ShellSignals&) = delete;
-
- private:
-  struct sigaction interrupt_ {};
-  struct sigaction quit_ {};
-};
-
 // A shell with job control may leave another process group in the terminal's foreground;
 // the door takes it back so that it is not stopped at its next write.
 void TakeForegroundBack(pid_t group) {
@@ -87,9 +65,8 @@ void TakeForegroundBack(pid_t group) {
     for (int fd = 0; fd <= 2; ++fd)
       ::dup2(terminal, fd);
   }
-  ::signal(SIGINT, SIG_DFL);
-  ::signal(SIGQUIT, SIG_DFL);
-  ::signal(SIGPIPE, SIG_DFL);
+  for (int number : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU})
+    ::signal(number, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -126,7 +103,6 @@ int RunShell(const std::string& path, int terminal = -1) {
   const pid_t foreground =
       terminal < 0 && ::isatty(STDIN_FILENO) != 0 ? ::tcgetpgrp(STDIN_FILENO) : -1;
 
-  ShellSignals signals;
   pid_t child = ::fork();
   if (child == 0) {
     ::close(report[0]);

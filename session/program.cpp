@@ -24,6 +24,7 @@
 #include "door/seat/sysop_seat.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
+#include "door/serial/start_raw.h"
 #include "session/caller_streams.h"
 #include "session/door_started.h"
 
@@ -31,9 +32,10 @@ namespace gatepost {
 
 namespace {
 
-// Only async-signal-safe calls: put the terminal back and die of the signal.
+// Only async-signal-safe calls: put the terminals back and die of the signal.
 void DieOfSignal(int signal) {
   RestoreLocalTerminalFromSignal();
+  RestoreModesFoundAtStart();
   RemoveSeatSocketFromSignal();
   ::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -49,13 +51,41 @@ void OnHangupSignal(int signal) {
   DieOfSignal(signal);
 }
 
+// The terminal raises these for bytes typed on it (si_code SI_KERNEL); on a line the board
+// left line-edited those bytes are the caller's, who must not end or stop the door. The
+// sysop's console is raw and sends none. Sent by another process (the board), SIGINT and
+// SIGQUIT end the call as SIGTERM does; SIGTSTP stops the door as it would any program.
+bool FromTerminal(const siginfo_t* info) {
+  return info != nullptr && info->si_code == SI_KERNEL;
+}
+
+void OnInterruptSignal(int signal, siginfo_t* info, void*) {
+  if (!FromTerminal(info)) OnHangupSignal(signal);
+}
+
+void OnStopSignal(int, siginfo_t* info, void*) {
+  if (!FromTerminal(info)) ::raise(SIGSTOP);
+}
+
+void Install(int signal, void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
 void InstallSignals() {
   ::signal(SIGPIPE, SIG_IGN);
+  // A door in the background of the caller's terminal reads and writes its line all the same.
+  ::signal(SIGTTIN, SIG_IGN);
+  ::signal(SIGTTOU, SIG_IGN);
+  Install(SIGINT, OnInterruptSignal);
+  Install(SIGQUIT, OnInterruptSignal);
+  Install(SIGTSTP, OnStopSignal);
   struct sigaction die {};
   die.sa_handler = DieOfSignal;
   sigemptyset(&die.sa_mask);
-  sigaction(SIGINT, &die, nullptr);
-  sigaction(SIGQUIT, &die, nullptr);
   sigaction(SIGABRT, &die, nullptr);
   struct sigaction hangup {};
   hangup.sa_handler = OnHangupSignal;
@@ -67,18 +97,23 @@ void InstallSignals() {
 }  // namespace
 
 int RunDoor(int argc, char** argv, void (*entry)()) {
+  // Signals first: until the caller's line is raw, its bytes may raise them.
+  PrepareHangupSignal();
+  InstallSignals();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   SetCommandLine(args);
   LineChoice choice = ParseLineWords(args);
   SetLineChoice(choice);
-  PrepareHangupSignal();
   SetDoorStarted(false);
-  InstallSignals();
 
   static LocalConsole console;
   static LocalKeyboard keyboard;
   // With the caller on standard input/output the process's terminal is the caller's.
-  if (!CallerOnStandardStreams()) OpenLocalTerminal(console, keyboard);
+  if (CallerOnStandardStreams()) {
+    MakeStandardStreamsRaw();
+  } else {
+    OpenLocalTerminal(console, keyboard);
+  }
   KeepConsoleForSeat(console);
   Platform platform = CurrentPlatform();
   platform.console = &console;
@@ -110,6 +145,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   GatherOutput(false);
   CloseSysopSeat();
   ReleaseComm();
+  RestoreModesFoundAtStart();
   CloseLocalTerminal();
   return code;
 }

@@ -12,6 +12,7 @@
 #include "door/serial/caller_line.h"
 #include "door/serial/comm_control.h"
 #include "door/serial/line_kinds.h"
+#include "door/serial/start_raw.h"
 
 namespace gatepost {
 
@@ -255,6 +256,7 @@ void WatchCarrier() {
 
 void ResetComm() {
   ReleaseComm();
+  ForgetModesFoundAtStart();
   DropLine();
   callerUtf8 = false;
   lineOpen = 0;

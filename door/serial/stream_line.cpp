@@ -12,6 +12,7 @@
 
 #include "door/serial/fd_line.h"
 #include "door/serial/line_kinds.h"
+#include "door/serial/start_raw.h"
 #include "door/serial/terminal_modes.h"
 
 namespace gatepost {
@@ -23,13 +24,6 @@ struct HeldTerminal {
   int fd = -1;
   termios found{};
 };
-
-bool SameTerminal(int one, int other) {
-  struct stat a {
-  }, b{};
-  return fstat(one, &a) == 0 && fstat(other, &b) == 0 && a.st_rdev == b.st_rdev &&
-         a.st_ino == b.st_ino;
-}
 
 bool IsSocket(int fd) {
   struct stat info {};
@@ -102,8 +96,11 @@ class StreamLine : public FdLine {
  private:
   bool Take(int fd) {
     HeldTerminal terminal{fd, {}};
-    if (tcgetattr(fd, &terminal.found) != 0) return errno == ENOTTY || errno == EINVAL;
-    termios raw = terminal.found;
+    termios now{};
+    if (tcgetattr(fd, &now) != 0) return errno == ENOTTY || errno == EINVAL;
+    // Made raw at start: what goes back at the end is what the board gave.
+    if (!ModesFoundAtStart(fd, terminal.found)) terminal.found = now;
+    termios raw = now;
     MakeCallerRaw(raw);
     if (!SetTerminalModes(fd, raw)) return false;
     held_.push_back(terminal);

@@ -1,6 +1,7 @@
 #include "door/serial/terminal_modes.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace gatepost {
 
@@ -59,6 +60,13 @@ void MakeSerialModes(termios& modes, long speed, int handshake) {
     cfsetispeed(&modes, code);
     cfsetospeed(&modes, code);
   }
+}
+
+bool SameTerminal(int one, int other) {
+  struct stat a {
+  }, b{};
+  return fstat(one, &a) == 0 && fstat(other, &b) == 0 && a.st_rdev == b.st_rdev &&
+         a.st_ino == b.st_ino;
 }
 
 bool SetTerminalModes(int fd, const termios& modes) {

@@ -14,6 +14,9 @@ void MakeCallerRaw(termios& modes);
 // close. speed 0 keeps the speed as found; handshake 1 XON/XOFF, 2 RTS/CTS, 3 both.
 void MakeSerialModes(termios& modes, long speed, int handshake);
 
+// Whether two descriptors are the same terminal.
+bool SameTerminal(int one, int other);
+
 // tcsetattr at once; works from a background process group too. False on failure (errno set).
 bool SetTerminalModes(int fd, const termios& modes);
 

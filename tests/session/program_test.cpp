@@ -159,6 +159,16 @@ TEST_F(ProgramTest, TheDoorRunsInRawModeAndEndsWithItsCode) {
   ExpectTerminalPutBack(run);
 }
 
+// A caller on standard input/output: the line the board left line-edited is raw before the
+// door does anything, and goes back as it was found.
+TEST_F(ProgramTest, TheCallersLineIsRawBeforeTheDoorStarts) {
+  Outcome run = RunDoorInChild(SetCodeFromTerminalMode, true, {"LAGOON.CFG", "STDIO"});
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 21);
+  EXPECT_EQ(run.after.c_lflag & kCookedFlags, run.before.c_lflag & kCookedFlags);
+  EXPECT_EQ(run.after.c_iflag, run.before.c_iflag);
+}
+
 TEST_F(ProgramTest, EndingTheProgramGivesTheRecordedCode) {
   Outcome run = RunDoorInChild(EndWithCodeThree);
   ASSERT_TRUE(WIFEXITED(run.status));

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -125,6 +126,24 @@ int PtyProgram::WaitExit(int timeoutMs) {
 void PtyProgram::HangUp() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+void PtyProgram::TurnSignalKeysOn() {
+  termios modes{};
+  if (master_ < 0 || tcgetattr(master_, &modes) != 0) return;
+  modes.c_lflag |= ISIG;
+  tcsetattr(master_, TCSANOW, &modes);
+}
+
+bool PtyProgram::Catches(int signal) const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    return (caught >> (signal - 1) & 1) != 0;
+  }
+  return false;
 }
 
 TempFolder::TempFolder(bool withScreenFiles) {

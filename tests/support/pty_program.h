@@ -44,6 +44,11 @@ class PtyProgram {
   int WaitExit(int timeoutMs = 10000);
   // Closes the terminal's far side, as a caller hanging up.
   void HangUp();
+  // Turns the terminal's signal keys (Ctrl-C, Ctrl-\, Ctrl-Z) on, as on a line the program
+  // has not made raw: what is typed then raises the signals.
+  void TurnSignalKeysOn();
+  // Whether the program has its handler for the signal installed.
+  bool Catches(int signal) const;
   bool Running();
 
   Screen& screen() { return screen_; }
