@@ -120,9 +120,11 @@ struct Key {
   /// The character as UTF-8; empty for a named key.
   std::string text() const;
 
+  /// The same key: the same name and, for characters, the same character.
   friend bool operator==(const Key& a, const Key& b) {
     return a.name == b.name && a.character == b.character;
   }
+  /// Different keys.
   friend bool operator!=(const Key& a, const Key& b) { return !(a == b); }
 };
 

@@ -1,8 +1,9 @@
-// Gatepost, a toolkit for bulletin-board doors: the one header a door includes.
-//
-// A door's main hands its entry to RunDoor; the entry sets DoorTitle, DoorShortName and
-// DoorVersion, calls DoorInit (and CloseConfigurationFile), talks to the caller with Display,
-// ShowFile and GetInput, and ends with DoorExit, which writes the board's drop file back.
+/// @file
+/// Gatepost, a toolkit for bulletin-board doors: the one header a door includes.
+///
+/// A door's main hands its entry to RunDoor; the entry sets DoorTitle, DoorShortName and
+/// DoorVersion, calls DoorInit (and CloseConfigurationFile), talks to the caller with Display,
+/// ShowFile and GetInput, and ends with DoorExit, which writes the board's drop file back.
 #pragma once
 
 // The door record and failures.

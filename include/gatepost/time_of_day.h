@@ -1,5 +1,6 @@
-// The time of day as the door reads it: from the system clock, or from the clock a test
-// installs.
+/// @file
+/// The time of day as the door reads it: from the system clock, or from the clock a test
+/// installs.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +8,12 @@
 
 namespace gatepost {
 
-// Seconds after midnight, 0..86399.
+/// Seconds after midnight, 0..86399.
 std::int32_t SecondsNow();
 
-// "HH:MM:SS" and "MM-DD-YYYY" of the present moment.
+/// "HH:MM:SS" of the present moment.
 std::string TimeText();
+/// "MM-DD-YYYY" of the present moment.
 std::string DateText();
 
 }  // namespace gatepost
