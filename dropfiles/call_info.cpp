@@ -60,21 +60,18 @@ void ReadLastDateCalled(const std::string& line) {
 
 void ReadLocalMarker(const std::string& line) {
   Door.CallInfoLine28 = line;
-  if (UpperCase(Trim(line)) == "LOCAL") Door.BaudRate = "LOCAL";
+  if (UpperCase(Trim(line)) == "LOCAL") MarkLocalCall();
 }
 
-// COM1..COM4, with or without the colon, name the port; anything else makes the call local.
+// The port as "COM1", "COM1:" or a bare "1"; COM0, 0 and any text that names no port make
+// the call local.
 void ReadComPort(const std::string& line) {
   Door.ComPortText = line;
-  for (int port = 1; port <= 4; ++port) {
-    std::string name = "COM" + std::to_string(port);
-    if (line == name || line == name + ":") {
-      Door.ComPort = static_cast<std::int16_t>(port);
-      return;
-    }
+  Door.ComPort = PortNamed(line, true).value_or(0);
+  if (Door.ComPort <= 0) {
+    Door.ComPort = 0;
+    MarkLocalCall();
   }
-  Door.ComPort = 0;
-  Door.BaudRate = "LOCAL";
 }
 
 void ReadErrorCorrection(const std::string& line) {

@@ -88,7 +88,7 @@ void ReadChainTxt() {
     TextFileReader file(Door.DropFilePath);
     const std::vector<std::string> lines = TakeLines(file, kLineCount, Trimming::AsWritten);
     ReadLines(kLines, lines);
-    if (IsLocalCall(lines)) Door.BaudRate = "LOCAL";
+    if (IsLocalCall(lines)) MarkLocalCall();
     Door.ScreenOn = -1;
     Door.NodeNumber = 1;
   });

@@ -31,7 +31,7 @@ bool IsOpenSocket(long handle) {
 
 void ReadRealName(const std::string& line) {
   Door.UserName = line;
-  Door.FirstName = line.substr(0, line.find(' '));
+  Door.FirstName = FirstWordOf(line);
 }
 
 // 0 is plain ASCII; ANSI, Avatar, RIP and the richest graphics all draw ANSI in colour.
@@ -72,7 +72,7 @@ void TakeCallerLine(const Door32Line& found) {
   LineChoice choice = CurrentLineChoice();
   switch (found.route) {
     case Door32Line::Route::Local:
-      Door.BaudRate = "LOCAL";
+      MarkLocalCall();
       return;
     case Door32Line::Route::Serial:
       Door.ComPort = NearestInt16(static_cast<double>(found.handle));

@@ -1,6 +1,5 @@
 // DOOR.SYS: 52 lines, one value each; every line is kept in a field and written back from it.
-#include <array>
-#include <string_view>
+#include <optional>
 
 #include <gatepost/door_record.h>
 #include <gatepost/drop_files.h>
@@ -8,6 +7,7 @@
 #include <gatepost/text.h>
 
 #include "door/files.h"
+#include "door/lowlevel/clock.h"
 #include "dropfiles/line_table.h"
 #include "dropfiles/text_rules.h"
 
@@ -37,6 +37,21 @@ void ReadLastDateCalled(const std::string& line) {
 void ReadGraphics(const std::string& line) {
   Door.GraphicsText = line;
   Door.ColorMode = line == "GR" ? -1 : 0;
+}
+
+// Some boards write the time of call on a 12-hour clock without saying which half of the day:
+// a morning reading that lies in the future, or twelve hours or more back, is the afternoon.
+void ReadTimeOfCall(const std::string& line) {
+  SetTimeOfCall(line);
+  const int hours = static_cast<int>(NumericValue(Left(line, 2)));
+  if (hours < 1 || hours > 11) return;
+  const LocalTime now = TheClock().Now();
+  const int nowMinutes = now.Hour * 60 + now.Minute;
+  const auto since = [nowMinutes](int minutes) { return (nowMinutes - minutes + 1440) % 1440; };
+  const int afternoon = Door.TimeOfCallMinutes + 720;
+  if (since(afternoon) >= since(Door.TimeOfCallMinutes)) return;
+  Door.TimeOfCallMinutes = static_cast<std::int16_t>(afternoon);
+  Door.TimeOfCall = TwoDigits(afternoon / 60) + ":" + TwoDigits(afternoon % 60);
 }
 
 std::string WriteConferenceFrom() {
@@ -90,7 +105,7 @@ constexpr DropLine kLines[] = {
     {41, NumberLine<&DoorRecord::DefaultColor>},
     {42, NumberLine<&DoorRecord::TimeCredits>},
     {43, TextLine<&DoorRecord::LastNewFilesScan>},
-    {44, {SetTimeOfCall, WriteText<&DoorRecord::TimeOfCall>}},
+    {44, {ReadTimeOfCall, WriteText<&DoorRecord::TimeOfCall>}},
     {45, TextLine<&DoorRecord::TimeOfLastCall>},
     {46, NumberLine<&DoorRecord::MaxDailyFiles>},
     {47, NumberLine<&DoorRecord::FilesDownloadedToday>},
@@ -102,18 +117,15 @@ constexpr DropLine kLines[] = {
 };
 static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
-// COM1: to COM4:, exactly, name the caller's port; any other text (COM0: and the like) is how
-// a board marks a local logon.
+// Line 1 names the caller's port ("COM1:", "COM1", "com7:"); COM0: and any text that names no
+// port is how a board marks a local logon.
 void ApplyPortRule() {
-  constexpr std::array<std::string_view, 4> kPorts = {"COM1:", "COM2:", "COM3:", "COM4:"};
-  for (std::size_t i = 0; i < kPorts.size(); ++i) {
-    if (Door.ComPortText == kPorts[i]) {
-      Door.ComPort = static_cast<std::int16_t>(i + 1);
-      return;
-    }
+  const std::optional<std::int16_t> port = PortNamed(Door.ComPortText, true);
+  Door.ComPort = port.value_or(0);
+  if (Door.ComPort <= 0) {
+    Door.ComPort = 0;
+    MarkLocalCall();
   }
-  Door.ComPort = 0;
-  Door.BaudRate = "LOCAL";
 }
 
 }  // namespace

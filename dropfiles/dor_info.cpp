@@ -1,7 +1,6 @@
 // DORINFOx.DEF: 13 short lines; the x in the file name is the node.
 #include <algorithm>
-#include <array>
-#include <string_view>
+#include <optional>
 
 #include <gatepost/door_record.h>
 #include <gatepost/drop_files.h>
@@ -26,12 +25,12 @@ std::string WriteComPort() {
   return Door.LocalMode == 1 ? "COM0" : Door.ComPortText;
 }
 
-// "2400 BAUD,N,8,1": the rate is what stands before the first blank. A line without a blank
-// names no rate.
+// "2400 BAUD,N,8,1": the rate is what stands before the first blank; a line of a bare rate
+// ("57600") is that rate.
 void ReadBaudLine(const std::string& line) {
   Door.BaudLine = line;
-  std::size_t blank = line.find(' ');
-  if (blank != std::string::npos) Door.BaudRate = line.substr(0, blank);
+  const std::string rate = FirstWordOf(line);
+  if (!rate.empty()) Door.BaudRate = rate;
 }
 
 void ReadGraphics(const std::string& line) {
@@ -68,13 +67,14 @@ constexpr DropLine kLines[] = {
 };
 static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
 
-// COM0 marks a local logon; COM1..COM4 name the port; anything else leaves port 1.
+// COM0 (or no port at all) marks a local logon; COM1 and up name the port; any other text
+// leaves port 1.
 void ApplyPortRule() {
-  constexpr std::array<std::string_view, 4> kPorts = {"COM1", "COM2", "COM3", "COM4"};
-  Door.ComPort = 1;
-  if (Door.ComPortText == "COM0") Door.BaudRate = "LOCAL";
-  for (std::size_t i = 0; i < kPorts.size(); ++i) {
-    if (Door.ComPortText == kPorts[i]) Door.ComPort = static_cast<std::int16_t>(i + 1);
+  const std::optional<std::int16_t> port = PortNamed(Door.ComPortText, true);
+  Door.ComPort = port.value_or(1);
+  if (Door.ComPort <= 0) {
+    Door.ComPort = 0;
+    MarkLocalCall();
   }
 }
 
@@ -93,7 +93,7 @@ void ReadDorInfo() {
     EndWhenShort(file, ShortFileReport::RedWithoutPause);
     ReadLines(kLines, TakeLines(file, kLineCount, Trimming::AsWritten));
     ApplyPortRule();
-    Door.UserName = Door.FirstName + " " + Door.LastName;
+    Door.UserName = JoinedName(Door.FirstName, Door.LastName);
     Door.NodeNumber = NodeFromFileName();
     Door.ScreenOn = -1;
     Door.DteRate = Door.BaudRate;

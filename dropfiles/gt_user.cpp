@@ -109,7 +109,7 @@ void ReadGtUser() {
     Door.SecurityLevel = SecurityLevelOf(line.front());
     std::vector<std::string> fields = Fields(line);
     ReadLines(kFields, fields);
-    Door.UserName = Door.FirstName + " " + Door.LastName;
+    Door.UserName = JoinedName(Door.FirstName, Door.LastName);
     SetTimeOfCall(Right(line, 5));
     Door.MinutesLeft = MinutesLeftOf(fields);
     Door.ScreenOn = -1;

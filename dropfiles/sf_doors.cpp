@@ -17,7 +17,8 @@ constexpr std::size_t kLineCount = 32;
 
 // A rate of 0 is how the board marks a local logon.
 void ReadBaudRate(const std::string& line) {
-  Door.BaudRate = NumericValue(line) == 0 ? "LOCAL" : line;
+  Door.BaudRate = line;
+  if (NumericValue(line) == 0) MarkLocalCall();
 }
 
 std::string WriteBaudRate() {

@@ -10,6 +10,7 @@
 
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
+#include "door/serial/comm_control.h"
 #include "door/unseen_failure.h"
 #include "dropfiles/write_back.h"
 
@@ -75,6 +76,36 @@ std::string NumberText(long value) {
 
 std::string BlankedNumberText(long value) {
   return value < 0 ? NumberText(value) : " " + NumberText(value);
+}
+
+std::optional<std::int16_t> PortNamed(std::string_view text, bool bareNumber) {
+  const std::string upper = UpperCase(Trim(text));
+  if (upper.empty() || upper == "LOCAL") return std::int16_t{0};
+  std::string_view digits = upper;
+  const bool named = digits.substr(0, 3) == "COM";
+  if (!named && !bareNumber) return std::nullopt;
+  if (named) digits.remove_prefix(3);
+  if (named && !digits.empty() && digits.back() == ':') digits.remove_suffix(1);
+  if (digits.empty() || digits.size() > 5) return std::nullopt;
+  for (char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+  }
+  return NearestInt16(NumericValue(digits));
+}
+
+void MarkLocalCall() {
+  if (!CurrentLineChoice().named) Door.BaudRate = "LOCAL";
+}
+
+std::string JoinedName(const std::string& first, const std::string& last) {
+  const std::string lastName = Trim(last);
+  if (lastName.empty() || lastName == Trim(first)) return first;
+  return first + " " + last;
+}
+
+std::string FirstWordOf(const std::string& name) {
+  const std::string trimmed = TrimLeft(name);
+  return trimmed.substr(0, trimmed.find(' '));
 }
 
 std::int16_t YesNoFlag(std::string_view text, std::int16_t yes) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,22 @@ std::int32_t Number32(std::string_view text);
 unsigned long OutOfRangeReads();
 std::string NumberText(long value);
 std::string BlankedNumberText(long value);
+
+// A port as boards write it: "COM1" and up, with or without the colon, in any case, and
+// with `bareNumber` a number alone. 0 for a local logon ("COM0", "0", "LOCAL", nothing);
+// nothing for a text that names neither.
+std::optional<std::int16_t> PortNamed(std::string_view text, bool bareNumber);
+
+// Marks the call local ("LOCAL" as its rate), unless a word of the command tail handed the door
+// its caller's line: then a caller is on it whatever the file says.
+void MarkLocalCall();
+
+// The caller's name as one text from a first and last name: the last name is left out when the
+// board wrote none or only repeated the first.
+std::string JoinedName(const std::string& first, const std::string& last);
+
+// The first word of a name: a one-word name is its own first name.
+std::string FirstWordOf(const std::string& name);
 
 // "Y" (exactly) gives `yes`, anything else 0; a flag equal to `yes` is written "Y", else "N".
 std::int16_t YesNoFlag(std::string_view text, std::int16_t yes);

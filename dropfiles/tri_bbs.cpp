@@ -16,14 +16,14 @@ constexpr std::size_t kLineCount = 18;
 
 void ReadUserName(const std::string& line) {
   Door.UserName = line;
-  std::size_t blank = line.find(' ');
-  if (blank != std::string::npos) Door.FirstName = line.substr(0, blank);
+  Door.FirstName = FirstWordOf(line);
 }
 
 // A rate of "0" marks a local logon, on the line of the caller's rate and on the line of the
 // port's rate alike.
 void ReadBaudRate(const std::string& line) {
-  Door.BaudRate = line == "0" ? "LOCAL" : line;
+  Door.BaudRate = line;
+  if (line == "0") MarkLocalCall();
 }
 
 std::string WriteBaudRate() {

@@ -35,13 +35,17 @@ std::string ClockText() {
   return TwoDigits(now.Hour) + ":" + TwoDigits(now.Minute);
 }
 
+// Text in the bar's columns col..col+width-1 and never past them, whatever the drop file held.
+void DrawField(int row, int col, int width, const std::string& text) {
+  if (width > 0) Console().WriteCells(row, col, Left(text, width), kBarAttr);
+}
+
+// Three digits at most: a board that writes seconds or a placeholder on a minutes line shows
+// 999 rather than spilling over the clock.
 void DrawMinutes(int row, long minutes) {
-  if (minutes > 999) {
-    Console().WriteCells(row, 70, FormatMask(minutes, "####"), kBarAttr);
-  } else {
-    // The blank wipes the first digit a four-digit value left in column 70.
-    Console().WriteCells(row, 70, " " + FormatMask(minutes, "###"), kBarAttr);
-  }
+  if (minutes > 999) minutes = 999;
+  if (minutes < -99) minutes = -99;
+  DrawField(row, 70, 4, " " + FormatMask(minutes, "###"));
 }
 
 std::string TimesOnText(long times) {
@@ -60,34 +64,34 @@ void DrawClockFields() {
 
 void DrawFullStatus() {
   LocalConsole& console = Console();
-  console.WriteCells(24, 1, NodeText(), kNodeAttr);
+  console.WriteCells(24, 1, Left(NodeText(), 2), kNodeAttr);
+  // Up to column 68: the time fields follow from 70.
+  constexpr int kTextEnd = 69;
   std::string who = "(" + Door.BaudRate +
                     (Door.LocalMode == 0 && Door.ErrorCorrecting != 0 ? "E" : "") + ") " +
                     Door.UserName;
-  console.WriteCells(24, 3, who, kBarAttr);
+  DrawField(24, 3, kTextEnd - 3, who);
   int afterName = 3 + static_cast<int>(who.size());
   std::string title = Door.DoorTitle + Door.DoorVersion;
   int titleCol = (79 - static_cast<int>(title.size())) / 2;
   if (afterName > titleCol) titleCol = afterName + 2;
-  if (titleCol <= 80) console.WriteCells(24, titleCol, title, kBarAttr);
+  DrawField(24, titleCol, kTextEnd - titleCol, title);
   DrawMinutes(24, Door.MinutesUsed);
   if (DropFileIsPcboardFamily()) {
     console.WriteCells(24, 74, Door.SysopNextFlag.empty() ? " " : Door.SysopNextFlag.substr(0, 1),
                        kBlinkAttr);
   }
-  console.WriteCells(24, 75, Door.TimeOfCall, kBarAttr);
+  DrawField(24, 75, 5, Door.TimeOfCall);
 
   console.WriteCells(25, 1, Door.AnsiMode == -1 ? "G" : "A", kBarAttr);
-  console.WriteCells(25, 3, "(" + Door.LastDateCalled + ")  ", kBarAttr);
+  DrawField(25, 3, 12, "(" + Door.LastDateCalled + ")  ");
   // Blanks up to "Times On=": the sysop's level keys may shorten the number.
   std::string level = "Sec(0)=" + std::to_string(Door.SecurityLevel);
   if (level.size() < 12) level.resize(12, ' ');
-  console.WriteCells(25, 15, level, kBarAttr);
-  console.WriteCells(25, 27,
-                     "Times On=" + TimesOnText(Door.TimesOn) +
-                         "  Up:Dn=" + std::to_string(Door.TotalUploads) + ":" +
-                         std::to_string(Door.TotalDownloads),
-                     kBarAttr);
+  DrawField(25, 15, 12, level);
+  DrawField(25, 27, 33,
+            "Times On=" + TimesOnText(Door.TimesOn) + "  Up:Dn=" +
+                std::to_string(Door.TotalUploads) + ":" + std::to_string(Door.TotalDownloads));
   console.WriteCells(25, 60, "HOME=Help", kBarAttr);
   DrawMinutes(25, Door.MinutesRemaining);
   console.WriteCells(25, 75, ClockText(), kBarAttr);

@@ -33,6 +33,7 @@
 #include "door/unseen_failure.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/drop_file_kinds.h"
+#include "dropfiles/text_rules.h"
 #include "dropfiles/write_back.h"
 #include "session/caller_streams.h"
 #include "session/door_started.h"
@@ -215,9 +216,17 @@ void ReadDropFile(const std::string& upperPath) {
 }
 
 void FirstNameFallback() {
-  if (!Door.FirstName.empty()) return;
-  std::size_t blank = Door.UserName.find(' ');
-  if (blank != std::string::npos) Door.FirstName = Door.UserName.substr(0, blank);
+  if (Door.FirstName.empty()) Door.FirstName = FirstWordOf(Door.UserName);
+}
+
+// A line the board handed over carries a caller, so the call is remote for everything that asks;
+// a file that marked it local leaves no rate, and boards' own stand-in for a telnet caller's is
+// taken then.
+void TakeCallAsRemote() {
+  Door.LocalMode = 0;
+  if (Door.BaudRate != "LOCAL" && !Door.BaudRate.empty()) return;
+  const bool dteRate = !Door.DteRate.empty() && Door.DteRate != "LOCAL";
+  Door.BaudRate = dteRate ? Door.DteRate : "38400";
 }
 
 // A caller line that will not open ends the door at once: the board gets its caller back
@@ -297,7 +306,7 @@ void StartDoor() {
   // whatever port and rate the drop file names.
   const bool handedLine = CurrentLineChoice().kind != LineChoice::Kind::Serial;
   if (!localTail && handedLine) {
-    Door.LocalMode = 0;
+    TakeCallAsRemote();
   } else {
     Door.LocalMode = Door.BaudRate == "LOCAL" ? 1 : 0;
   }

@@ -107,8 +107,9 @@ TEST_F(CallInfoTest, LocalMarkersAndPortLine) {
   } cases[] = {
       {"3", "REMOTE", "COM1", 1, "9600"},   {"3", "Local", "COM1", 1, "LOCAL"},
       {"3", " local ", "COM1", 1, "LOCAL"}, {"3", "REMOTE", "COM2:", 2, "9600"},
-      {"3", "REMOTE", "COM4", 4, "9600"},   {"3", "REMOTE", "COM5", 0, "LOCAL"},
-      {"3", "REMOTE", "com1", 0, "LOCAL"},  {"5", "REMOTE", "COM1", 1, "LOCAL"},
+      {"3", "REMOTE", "COM4", 4, "9600"},   {"3", "REMOTE", "COM5", 5, "9600"},
+      {"3", "REMOTE", "com1", 1, "9600"},   {"5", "REMOTE", "COM1", 1, "LOCAL"},
+      {"3", "REMOTE", "1", 1, "9600"},      {"3", "REMOTE", "0", 0, "LOCAL"},
   };
   for (const Case& c : cases) {
     ResetDoorRecord();

@@ -122,8 +122,8 @@ TEST_F(DoorSysTest, PortLineDecidesBetweenRemoteAndLocal) {
     int port;
     const char* baudRate;
   } cases[] = {
-      {"COM2:", 2, "14400"}, {"COM4:", 4, "14400"}, {"COM0:", 0, "LOCAL"},
-      {"COM1", 0, "LOCAL"},  {"com1:", 0, "LOCAL"}, {"", 0, "LOCAL"},
+      {"COM2:", 2, "14400"}, {"COM4:", 4, "14400"}, {"COM0:", 0, "LOCAL"}, {"COM1", 1, "14400"},
+      {"com1:", 1, "14400"}, {"", 0, "LOCAL"},      {"COM7:", 7, "14400"}, {"0", 0, "LOCAL"},
   };
   for (const Case& c : cases) {
     ResetDoorRecord();
@@ -318,6 +318,23 @@ TEST_F(DoorSysTest, FailedWriteLeavesTheBoardsFileAsItWas) {
   Door.MinutesRemaining = 1;
   EXPECT_TRUE(WriteFailsOnFullDisk(WriteDoorSys, 100));
   EXPECT_EQ(ReadFile("DOOR.SYS"), board);
+}
+
+TEST_F(DoorSysTest, AMorningTimeOfCallThatCannotBeTheMorningIsTheAfternoon) {
+  // The fake clock says 14:05.
+  struct Case {
+    const char* line44;
+    int minutes;
+  } cases[] = {
+      {"02:05", 14 * 60 + 5}, {"01:50", 13 * 60 + 50}, {"13:50", 13 * 60 + 50},
+      {"09:30", 9 * 60 + 30}, {"03:00", 3 * 60},       {"12:30", 12 * 60 + 30},
+  };
+  for (const Case& c : cases) {
+    ResetDoorRecord();
+    GiveDoorSys({{44, c.line44}});
+    ReadDoorSys();
+    EXPECT_EQ(Door.TimeOfCallMinutes, c.minutes) << c.line44;
+  }
 }
 
 }  // namespace

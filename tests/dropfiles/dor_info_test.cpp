@@ -97,9 +97,10 @@ TEST_F(DorInfoTest, PortAndRateLinesDecideTheCall) {
     int port;
     const char* baudRate;
   } cases[] = {
-      {"COM2", "9600 BAUD,N,8,1", 2, "9600"},  {"COM4", "2400 BAUD", 4, "2400"},
-      {"COM0", "9600 BAUD,N,8,1", 1, "LOCAL"}, {"COM2 ", "9600 BAUD,N,8,1", 1, "9600"},
-      {"COM5", "9600 BAUD,N,8,1", 1, "9600"},  {"COM1", "2400", 1, ""},
+      {"COM2", "9600 BAUD,N,8,1", 2, "9600"},   {"COM4", "2400 BAUD", 4, "2400"},
+      {"COM0", "9600 BAUD,N,8,1", 0, "LOCAL"},  {"COM2 ", "9600 BAUD,N,8,1", 2, "9600"},
+      {"COM5", "9600 BAUD,N,8,1", 5, "9600"},   {"COM1", "57600", 1, "57600"},
+      {"TELNET", "9600 BAUD,N,8,1", 1, "9600"}, {"", "0 BAUD,N,8,1", 0, "LOCAL"},
   };
   for (const Case& c : cases) {
     ResetDoorRecord();
@@ -157,7 +158,7 @@ TEST_F(DorInfoTest, ShortFileReadsMissingLinesAsEmptyAndLfEndsWork) {
   ReadDorInfo();
 
   ExpectFields({{"BaudRate", Door.BaudRate, "2400"},
-                {"UserName", Door.UserName, " "},
+                {"UserName", Door.UserName, ""},
                 {"SecurityLevel", Door.SecurityLevel, 0},
                 {"ColorMode", Door.ColorMode, -1}});
 }
@@ -178,6 +179,26 @@ TEST_F(DorInfoTest, NumbersTooLargeReadAsTheLargest) {
   GiveDorInfo({{12, "99999"}});
   ReadDorInfo();
   EXPECT_EQ(Door.MinutesLeft, 32767);
+}
+
+TEST_F(DorInfoTest, OneWordAndRepeatedNamesShowTheNameOnce) {
+  struct Case {
+    const char* first;
+    const char* last;
+    const char* userName;
+  } cases[] = {
+      {"QUIZADA", "", "QUIZADA"},
+      {"QUIZADA", "QUIZADA", "QUIZADA"},
+      {"ADA", "LOVELACE", "ADA LOVELACE"},
+      {"ADA", "ADAMS", "ADA ADAMS"},
+  };
+  for (const Case& c : cases) {
+    ResetDoorRecord();
+    GiveDorInfo({{7, c.first}, {8, c.last}});
+    ReadDorInfo();
+    EXPECT_EQ(Door.UserName, c.userName) << c.first << "/" << c.last;
+    EXPECT_EQ(Door.FirstName, c.first);
+  }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(GtUserTest, NamesRatesAndTerminalFields) {
     const char* baudRate;
     int colorMode;
   } cases[] = {
-      {"A JOHN ; 5551234 19200,2400 ANSI 01/15/94 60 45 X 13:55", "JOHN  ", "19200", "2400", -1},
+      {"A JOHN ; 5551234 19200,2400 ANSI 01/15/94 60 45 X 13:55", "JOHN", "19200", "2400", -1},
       {"A JOHN DOE 5551234 2400 TTY 01/15/94 60 45 X 13:55", "JOHN DOE", "KEPT", "2400", 0},
       {"A JOHN DOE 5551234 LOCAL ANSI 01/15/94 60 45 X 13:55", "JOHN DOE", "KEPT", "LOCAL", -1},
       {"A JOHN DOE 5551234 38400,LOCAL ansi 01/15/94 60 45 X 13:55", "JOHN DOE", "38400", "LOCAL",

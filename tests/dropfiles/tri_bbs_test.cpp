@@ -109,14 +109,14 @@ TEST_F(TriBbsTest, AnsiAndErrorCorrectionFlags) {
   EXPECT_EQ(written.at(15), "Y");
 }
 
-TEST_F(TriBbsTest, OneWordNamesReplaceOnlyWhatTheyCan) {
+TEST_F(TriBbsTest, AOneWordNameIsTheFirstNameAndAOneWordSysopReplacesOnlyTheWholeName) {
   Door.SysopFirstName = "CONFIG";
   Door.SysopLastName = "SYSOP";
   GiveTriBbs({{2, "JOHN"}, {18, " MARY "}});
 
   ReadTriBbs();
 
-  ExpectFields({{"FirstName", Door.FirstName, ""},
+  ExpectFields({{"FirstName", Door.FirstName, "JOHN"},
                 {"SysopName", Door.SysopName, "MARY"},
                 {"SysopFirstName", Door.SysopFirstName, "CONFIG"},
                 {"SysopLastName", Door.SysopLastName, "SYSOP"}});

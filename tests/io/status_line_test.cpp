@@ -104,7 +104,7 @@ TEST_F(StatusLineTest, DrawsARemoteCallersBar) {
   EXPECT_TRUE(local->Cell(24, 74).blink);
   EXPECT_EQ(Text(25, 1, 1), "A");
   EXPECT_EQ(Text(25, 27, 26), "Times On=1,234  Up:Dn=3:12");
-  EXPECT_EQ(Text(25, 70, 4), "2000");
+  EXPECT_EQ(Text(25, 70, 4), " 999");
   ExpectBarColours(24);
   ExpectBarColours(25);
 }
@@ -147,11 +147,15 @@ TEST_F(StatusLineTest, TheClockModeRedrawsOnlyTheTimeFields) {
   EXPECT_EQ(Door.MinutesRemaining, 914);
 }
 
-TEST_F(StatusLineTest, MinutesRemainingMoveLeftAtAThousandAndStopAtZero) {
-  Door.MinutesLeft = 1500;
-  StatusLine(kStatusClock);
-  Look();
-  EXPECT_EQ(Text(25, 70, 4), "1500");
+TEST_F(StatusLineTest, MinutesStopAt999AndAtZero) {
+  // Boards write seconds (15300) and placeholders on the minutes lines.
+  for (int minutes : {1500, 15300, 1000}) {
+    Door.MinutesLeft = static_cast<std::int16_t>(minutes);
+    console.clear();
+    StatusLine(kStatusClock);
+    Look();
+    EXPECT_EQ(Text(25, 69, 11), "  999 14:05") << minutes;
+  }
   Door.MinutesLeft = 5;
   console.clear();
   StatusLine(kStatusClock);
@@ -160,6 +164,26 @@ TEST_F(StatusLineTest, MinutesRemainingMoveLeftAtAThousandAndStopAtZero) {
   Door.TimeAdjust = 10;
   StatusLine(kStatusClock);
   EXPECT_EQ(Door.MinutesRemaining, 0);
+}
+
+TEST_F(StatusLineTest, NoFieldPrintsPastItsColumns) {
+  Door.BaudRate = "38400 BAUD,N,8,1 AND SOME MORE OF WHAT A BOARD WROTE ON ITS RATE LINE";
+  Door.UserName = "A NAME AS LONG AS A BOARD WILL WRITE IT";
+  Door.TimeOfCall = "14:05 and more";
+  Door.LastDateCalled = "03/10/2025 extra";
+  Door.SecurityLevel = -2147483647;
+  Door.TimesOn = 32767;
+  Door.TotalUploads = 2147483647;
+  Door.TotalDownloads = 2147483647;
+  Door.NodeNumber = 250;
+  StatusLine(kStatusFull);
+  Look();
+  EXPECT_EQ(Text(24, 1, 2), "25");
+  EXPECT_EQ(Text(24, 69, 11), "    0 14:05");
+  EXPECT_EQ(Text(25, 3, 13), "(03/10/2025 S");
+  EXPECT_EQ(Text(25, 15, 13), "Sec(0)=-2147T");
+  EXPECT_EQ(Text(25, 27, 44), "Times On=32,767  Up:Dn=2147483647HOME=Help  ");
+  EXPECT_EQ(Text(25, 69, 11), "  999 14:05");
 }
 
 TEST_F(StatusLineTest, CountsOnAfterMidnight) {

@@ -83,10 +83,11 @@ TEST_F(SysopKeysTest, UpThreeTimesShowsFifteenMoreMinutesAtOnce) {
   EXPECT_EQ(line->sent.find("75"), std::string::npos) << "the caller is not told";
 }
 
-TEST_F(SysopKeysTest, TimeFallingBelowAThousandLeavesNoDigitBehind) {
+TEST_F(SysopKeysTest, TimeAboveTheFieldShowsAs999AndComesBack) {
   Door.MinutesLeft = 995;
   Press(kUp);
-  EXPECT_EQ(Local().Text(25, 70, 4), "1000");
+  EXPECT_EQ(Local().Text(25, 70, 4), " 999");
+  EXPECT_EQ(Door.MinutesRemaining, 1000);
   Press(kDown);
   EXPECT_EQ(Local().Text(25, 70, 4), " 995");
 }

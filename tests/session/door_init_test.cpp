@@ -308,7 +308,7 @@ TEST_F(DoorInitTest, TheFirstNameFallsBackToTheUsersFirstWord) {
   struct Case {
     const char* userName;
     const char* firstName;
-  } cases[] = {{"JOHN Q PUBLIC", "JOHN"}, {"SPARKY", ""}};
+  } cases[] = {{"JOHN Q PUBLIC", "JOHN"}, {"SPARKY", "SPARKY"}};
   for (const Case& c : cases) {
     ResetDoorRecord();
     ResetCallerLine();
@@ -344,7 +344,7 @@ TEST_F(DoorInitTest, OnAHandedOverLineTheCallIsRemoteWhateverThePort) {
   WriteFile("DOOR.SYS", DoorSys("COM0:", "ANN SMITH"));
   ASSERT_FALSE(Start({Configuration("DOOR.SYS"), "STDIO"}));
   EXPECT_EQ(Door.LocalMode, 0);
-  EXPECT_EQ(Door.BaudRate, "LOCAL");  // kept for the write-back
+  EXPECT_EQ(Door.BaudRate, "14400");  // the file's rate, not "LOCAL" on the status bar
   EXPECT_TRUE(CommOpen());
 }
 
@@ -450,6 +450,32 @@ TEST_F(DoorInitTest, TheDropFileWordWinsOverTheConfiguration) {
   EXPECT_EQ(Door.DropFileType, kDoorSys);
   EXPECT_EQ(Door.UserName, "ANN SMITH");
   EXPECT_EQ(Door.BbsName, "Reef Board");
+}
+
+TEST_F(DoorInitTest, EveryLineWordOfTheTailMakesAFileMarkedLocalARemoteCall) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* rate;  // on the status bar
+  } cases[] = {
+      {"DOOR.SYS", DoorSys("COM0:", "ANN SMITH"), "(14400) ANN SMITH"},
+      {"DOOR32.SYS", "0\n-1\n38400\nWWIV\n3\nAnn Smith\nAnnie\n20\n1800\n1\n1\n",
+       "(38400) Ann Smith"},
+      {"DOOR32.SYS", "0\n0\n57600\nx/84\n3\nAnn Smith\nAnnie\n20\n30\n1\n1\n", "(57600) Ann Smith"},
+  };
+  for (const char* word : {"STDIO", "CONNECT:2323"}) {
+    for (const Case& c : cases) {
+      ResetDoorRecord();
+      SetLineChoice(ParseLineWords({"lagoon.cfg", word}));
+      console.clear();
+      WriteFile(c.file, c.bytes);
+      ASSERT_FALSE(Start({Configuration(c.file), word}));
+      EXPECT_EQ(Door.LocalMode, 0) << word << " " << c.file;
+      Screen local;
+      local.Feed(console);
+      EXPECT_TRUE(local.Contains(c.rate)) << word << " " << c.file << local.Dump();
+    }
+  }
 }
 
 TEST_F(DoorInitTest, ADoor32SysHandsOverItsSocket) {
