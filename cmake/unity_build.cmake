@@ -9,6 +9,7 @@ set(GATEPOST_OWN_UNIT_SOURCES
   door/seat/sysop_seat.cpp
   door/serial/comm.cpp
   door/serial/stream_line.cpp
+  door/shared_file.cpp
   dropfiles/call_info.cpp
   dropfiles/chain_txt.cpp
   dropfiles/door32_sys.cpp

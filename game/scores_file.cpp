@@ -7,18 +7,23 @@
 #include <gatepost/door_record.h>
 #include <gatepost/error_trap.h>
 #include <gatepost/runtime_error.h>
+#include <gatepost/shared_file.h>
 #include <gatepost/time_of_day.h>
 
 #include "game_files.h"
 #include "game_log.h"
 #include "score_board.h"
-#include "shared_file.h"
 
 namespace lagoon {
 
 namespace {
 
+using gatepost::RemoveReplacementLeftovers;
+using gatepost::ReplaceSharedFile;
 using gatepost::RuntimeError;
+using gatepost::SharedFile;
+using gatepost::SharedFileBusy;
+using gatepost::SharedFolder;
 
 // Below the score of the set and the top-scores board alike.
 constexpr int kBusyRow = 20;

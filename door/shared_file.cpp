@@ -1,4 +1,4 @@
-#include "shared_file.h"
+#include <gatepost/shared_file.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,14 +12,12 @@
 #include <ctime>
 #include <string_view>
 
+#include <gatepost/data_files.h>
 #include <gatepost/delay.h>
 
-namespace lagoon {
+namespace gatepost {
 
 namespace {
-
-using gatepost::kPathFileAccessError;
-using gatepost::RaiseError;
 
 // A lock held by a node that is writing is let go within milliseconds: it is tried often for a
 // second, then once a second in the door's own waits (which serve a hang-up and the sysop),
@@ -34,7 +32,7 @@ constexpr std::size_t kOldTemporaryLetters = 6;
 
 [[noreturn]] void Raise(const std::string& path, int error) {
   if (error == ELOOP) RaiseError(kPathFileAccessError, path + ": is a symbolic link");
-  gatepost::RaiseFileError(path, error);
+  RaiseFileError(path, error);
 }
 
 [[noreturn]] void RaiseNotRegular(const std::string& path, const struct stat& info) {
@@ -126,37 +124,65 @@ void SharedFolder::ShareNewFile(int fd) const {
   ::fchmod(fd, NewFileMode());
 }
 
+SharedFile::SharedFile(const std::string& name, Lock lock)
+    : ownFolder_(std::make_unique<SharedFolder>(SharedDataFolder())),
+      folder_(ownFolder_.get()),
+      name_(name),
+      path_(folder_->PathOf(name)) {
+  Open(lock == Lock::Exclusive ? Access::kAppend : Access::kRead, Wait::kBounded);
+}
+
 SharedFile::SharedFile(const SharedFolder& folder, const std::string& name, Access access,
                        Wait wait)
-    : path_(folder.PathOf(name)) {
+    : folder_(&folder), name_(name), path_(folder.PathOf(name)) {
+  Open(access, wait);
+}
+
+void SharedFile::Open(Access access, Wait wait) {
   constexpr int kOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  bool created = false;
-  if (access == Access::kAppend) {
-    fd_ = ::openat(folder.Fd(), name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | kOpen,
-                   folder.NewFileMode());
-    created = fd_ >= 0;
-    if (fd_ < 0 && errno == EEXIST)
-      fd_ = ::openat(folder.Fd(), name.c_str(), O_RDWR | O_APPEND | kOpen);
-  } else {
-    fd_ = ::openat(folder.Fd(), name.c_str(), O_RDONLY | kOpen);
-  }
-  if (fd_ < 0) Raise(path_, errno);
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) Fail(errno);
-  if (!S_ISREG(info.st_mode)) {
+  exclusive_ = access != Access::kRead;
+  // A node that replaced the file while this one waited for the lock leaves it the lock of a
+  // file that has lost its name: it opens the name again, as often as that happens.
+  for (int attempt = 0;; ++attempt) {
+    bool created = false;
+    if (access == Access::kAppend) {
+      fd_ = ::openat(folder_->Fd(), name_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | kOpen,
+                     folder_->NewFileMode());
+      created = fd_ >= 0;
+      if (fd_ < 0 && errno == EEXIST)
+        fd_ = ::openat(folder_->Fd(), name_.c_str(), O_RDWR | O_APPEND | kOpen);
+    } else {
+      fd_ = ::openat(folder_->Fd(), name_.c_str(), O_RDONLY | kOpen);
+    }
+    if (fd_ < 0) Raise(path_, errno);
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) Fail(errno);
+    if (!S_ISREG(info.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      RaiseNotRegular(path_, info);
+    }
+    if (created) folder_->ShareNewFile(fd_);
+    TakeLock(exclusive_ ? LOCK_EX : LOCK_SH, wait);
+    if (StillTheNamedFile() || attempt == kMostReopens) return;
     ::close(fd_);
     fd_ = -1;
-    RaiseNotRegular(path_, info);
   }
-  if (created) folder.ShareNewFile(fd_);
-  Lock(access == Access::kRead ? LOCK_SH : LOCK_EX, wait);
+}
+
+bool SharedFile::StillTheNamedFile() {
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd_, &held) != 0) Fail(errno);
+  if (::fstatat(folder_->Fd(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 SharedFile::~SharedFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void SharedFile::Lock(int operation, Wait wait) {
+void SharedFile::TakeLock(int operation, Wait wait) {
   auto locked = [&] {
     if (::flock(fd_, operation | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) Fail(errno);
@@ -170,7 +196,7 @@ void SharedFile::Lock(int operation, Wait wait) {
       fd_ = -1;
       throw SharedFileBusy(path_);
     }
-    if (waited >= kOftenFor) gatepost::Delay(1);
+    if (waited >= kOftenFor) Delay(1);
     const timespec pause{0, kTryNanoseconds};
     ::nanosleep(&pause, nullptr);
   }
@@ -210,6 +236,47 @@ void SharedFile::Append(const std::string& bytes) {
     Fail(error);
   }
   ::fsync(fd_);
+}
+
+void SharedFile::appendLine(std::string_view line) {
+  std::string whole(line);
+  // One call, one line: a break inside it would make two, or end another's half.
+  std::replace_if(
+      whole.begin(), whole.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  Append(whole + "\n");
+}
+
+std::vector<std::string> SharedFile::lines(std::size_t mostLines) {
+  const std::string text = ReadEnd(kMostBytes, mostLines);
+  std::vector<std::string> found;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    found.emplace_back(line);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return found;
+}
+
+void SharedFile::replaceWith(std::string_view bytes) {
+  if (!exclusive_) {
+    RaiseError(kBadFileMode, path_ + ": replaced without its exclusive lock");
+  }
+  ReplaceSharedFile(*folder_, name_, std::string(bytes));
+  // The new file, locked before the old one's lock goes: a node that waited on the old file
+  // finds it has lost its name and waits for the new one. Another node may have taken the new
+  // one first, and even replaced it again: Open follows the name to the file it stands for.
+  const int old = fd_;
+  fd_ = -1;
+  try {
+    Open(Access::kAppend, Wait::kBounded);
+  } catch (...) {
+    ::close(old);
+    throw;
+  }
+  ::close(old);
 }
 
 void SharedFile::Fail(int error) {
@@ -260,4 +327,4 @@ void RemoveReplacementLeftovers(const SharedFolder& folder, const std::string& n
   ::closedir(dir);
 }
 
-}  // namespace lagoon
+}  // namespace gatepost
