@@ -4,6 +4,7 @@
 #include <gatepost/sysop_keys.h>
 
 #include "door/lowlevel/local_console.h"
+#include "io/screens_kept.h"
 
 namespace gatepost {
 
@@ -11,10 +12,11 @@ void LocalDisplayToggle() {
   Guarded(TrapGroup::Core, [] {
     LocalConsole& console = Console();
     if (Door.ScreenOn == 0) {
-      // The text area is not repainted: the next output fills it again.
       Door.ScreenOn = -1;
       BlankStatusRows();
       console.ShowCursor(true);
+      // What the caller was shown meanwhile.
+      DrawCallerScreenLocally();
       StatusLine(kStatusFull);
     } else {
       Door.ScreenOn = 0;

@@ -14,6 +14,7 @@
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
 #include "door/session_hooks.h"
+#include "io/screens_kept.h"
 
 namespace gatepost {
 
@@ -37,6 +38,7 @@ void PutLocalCursor() {
 
 void SysopChat() {
   Guarded(TrapGroup::Core, [] {
+    ScreensTaken before;
     Door.LastKeyTime = SecondsNow();
     const std::int16_t screenWas = Door.ScreenOn;
     Door.ScreenOn = -1;
@@ -83,6 +85,8 @@ void SysopChat() {
       console.Clear();
       console.ShowCursor(false);
     }
+    // Both sides are back where the chat found them, at the same prompt.
+    before.DrawAgain();
   });
 }
 

@@ -17,6 +17,7 @@
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
 #include <gatepost/error_trap.h>
+#include <gatepost/get_input.h>
 #include <gatepost/screen_control.h>
 #include <gatepost/sysop_keys.h>
 #include <gatepost/time_of_day.h>
@@ -26,6 +27,7 @@
 #include "door/lowlevel/output_gathering.h"
 #include "door/lowlevel/wait_sources.h"
 #include "door/seat/sysop_seat.h"
+#include "io/screens_kept.h"
 
 namespace gatepost {
 
@@ -70,6 +72,9 @@ void TakeForegroundBack(pid_t group) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  static constexpr char kHowBack[] = "Type EXIT to return to the caller.\r\n";
+  ssize_t shown = ::write(STDOUT_FILENO, kHowBack, sizeof kHowBack - 1);
+  (void)shown;
   constexpr int kReportFd = 3;
   if (report != kReportFd) ::dup2(report, kReportFd);
   ::fcntl(kReportFd, F_SETFD, FD_CLOEXEC);
@@ -150,9 +155,23 @@ void WelcomeBack() {
   Display("Press ENTER to continue", 11, 0, 0, 0, 0, 0, 1, 1);
 }
 
+// A caller reads the welcome and answers it with Enter (a local player is the sysop, back
+// already); then both screens are drawn again as the shell found them. An Esc that ends a chat
+// meanwhile still ends it.
+void BackToThePrompt(ScreensTaken& before) {
+  bool chatEnds = false;
+  if (Door.LocalMode == 0) {
+    Door.SkipNewLine = 1;
+    GetInput(0, 0, 0, 0);
+    chatEnds = Door.InputText == "\x1b";
+  }
+  before.DrawAgain();
+  if (chatEnds) Door.InputText = "\x1b";
+}
+
 // The shell on a pseudo-terminal whose master side the attached terminal takes; the door's
 // own screen stays as it is.
-void ShellOnAttachedTerminal() {
+void ShellOnAttachedTerminal(ScreensTaken& before) {
   int master = -1;
   int slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
@@ -166,6 +185,7 @@ void ShellOnAttachedTerminal() {
   ::close(slave);
   AttachedTerminalBack();
   WelcomeBack();
+  BackToThePrompt(before);
 }
 
 }  // namespace
@@ -173,8 +193,9 @@ void ShellOnAttachedTerminal() {
 void SysopShell() {
   Guarded(TrapGroup::Core, [] {
     LocalConsole& console = Console();
+    ScreensTaken before;
     if (AttachedTerminalTyping()) {
-      ShellOnAttachedTerminal();
+      ShellOnAttachedTerminal(before);
       return;
     }
     // Without a local terminal (a board that gives the door none) a shell has nowhere to
@@ -196,6 +217,7 @@ void SysopShell() {
     }
 
     WelcomeBack();
+    BackToThePrompt(before);
   });
 }
 

@@ -35,6 +35,7 @@
 #include "dropfiles/drop_file_kinds.h"
 #include "dropfiles/text_rules.h"
 #include "dropfiles/write_back.h"
+#include "io/screens_kept.h"
 #include "session/caller_streams.h"
 #include "session/door_started.h"
 #include "session/session_hooks.h"
@@ -312,7 +313,10 @@ void StartDoor() {
   }
 
   CheckLocalScreenSize();
-  if (Door.LocalMode == 0) OpenCallerLine();
+  if (Door.LocalMode == 0) {
+    KeepCallerScreen();
+    OpenCallerLine();
+  }
   OpenSysopSeat();
   ClearScreen(0);
   doorStarted = true;

@@ -166,7 +166,22 @@ int Cp437UpperHalfByteOf(char32_t character) {
   return found != kSorted.end() && found->character == character ? found->byte : -1;
 }
 
-std::string Utf8GlyphsToStandIns(std::string_view utf8) {
+int Cp437ByteOf(char32_t character) {
+  if (character >= 32 && character < 127) return static_cast<int>(character);
+  int byte = Cp437UpperHalfByteOf(character);
+  for (int low = 1; byte < 0 && low < 32; ++low) {
+    if (CharacterOf(kLowGlyphs[static_cast<std::size_t>(low)]) == character) byte = low;
+  }
+  if (byte < 0 && character == U'\u2302') byte = 127;
+  return byte;
+}
+
+namespace {
+
+// Every glyph of a UTF-8 drawing through `each` as its CP437 byte (-1 for none); bytes below
+// 128, controls and sequences, are appended as they are.
+template <typename Each>
+std::string MapGlyphs(std::string_view utf8, Each each) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t at = 0;
@@ -180,14 +195,22 @@ std::string Utf8GlyphsToStandIns(std::string_view utf8) {
     length = std::min(length, utf8.size() - at);
     const std::string_view glyph = utf8.substr(at, length);
     at += length;
-    int byte = Cp437UpperHalfByteOf(CharacterOf(glyph));
-    for (int low = 1; byte < 0 && low < 32; ++low) {
-      if (kLowGlyphs[static_cast<std::size_t>(low)] == glyph) byte = low;
-    }
-    if (byte < 0 && glyph == "⌂") byte = 127;
-    out += byte < 0 ? std::string_view("?") : Cp437StandIn(static_cast<unsigned char>(byte));
+    out += each(Cp437ByteOf(CharacterOf(glyph)));
   }
   return out;
+}
+
+}  // namespace
+
+std::string Utf8GlyphsToStandIns(std::string_view utf8) {
+  return MapGlyphs(utf8, [](int byte) {
+    return byte < 0 ? std::string_view("?") : Cp437StandIn(static_cast<unsigned char>(byte));
+  });
+}
+
+std::string Utf8GlyphsToCp437(std::string_view utf8) {
+  return MapGlyphs(
+      utf8, [](int byte) { return std::string(1, byte < 0 ? '?' : static_cast<char>(byte)); });
 }
 
 std::string Cp437CellsToUtf8(std::string_view bytes) {

@@ -26,6 +26,8 @@ std::size_t Cp437UpperHalfToUtf8(std::string_view bytes, char* out);
 
 // The byte 128..255 whose glyph is the character, -1 when none is.
 int Cp437UpperHalfByteOf(char32_t character);
+// The byte whose glyph is the character (a printable ASCII one is itself), -1 when none is.
+int Cp437ByteOf(char32_t character);
 // A byte for a terminal whose character set is not UTF-8: the byte itself, or a visible
 // stand-in for one the terminal would take as a control (C0, DEL, the C1 range 128..159):
 // the arrows and triangles as ^ v > <, NUL as a blank, any other as "?".
@@ -34,5 +36,8 @@ std::string_view Cp437StandIn(unsigned char byte);
 // The console's UTF-8 drawing for a terminal whose character set is not UTF-8: every glyph
 // becomes its CP437 byte's stand-in; control bytes and sequences pass as they are.
 std::string Utf8GlyphsToStandIns(std::string_view utf8);
+// The same drawing in the PC character set: every glyph becomes its CP437 byte ("?" for one
+// that has none).
+std::string Utf8GlyphsToCp437(std::string_view utf8);
 
 }  // namespace gatepost

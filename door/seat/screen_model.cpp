@@ -1,6 +1,7 @@
 #include "door/seat/screen_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gatepost {
 
@@ -281,6 +282,15 @@ std::string ScreenModel::PenSequence(const Pen& pen) {
   if (pen.reverse) sgr += ";7";
   sgr += ";3" + std::to_string(pen.fg) + ";4" + std::to_string(pen.bg) + "m";
   return sgr;
+}
+
+int ScreenModel::Attribute(const Pen& pen) {
+  // ANSI numbers its colours red first, the PC blue first.
+  static constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  int fg = kPcColour[pen.fg] | (pen.bold ? 8 : 0);
+  int bg = kPcColour[pen.bg];
+  if (pen.reverse) std::swap(fg, bg);
+  return (bg & 7) << 4 | (fg & 15) | (pen.blink ? 0x80 : 0);
 }
 
 std::string ScreenModel::Replay() const {

@@ -21,6 +21,16 @@ class ScreenModel {
   // The drawing that puts a terminal's screen (80x25 at its top left) into this state.
   std::string Replay() const;
 
+  // What a cell shows (rows and columns from 1): its glyph, and its colours as a PC
+  // attribute byte (reverse video already applied).
+  char16_t GlyphAt(int row, int col) const { return At(row - 1, col - 1).code; }
+  int AttributeAt(int row, int col) const { return Attribute(At(row - 1, col - 1).pen); }
+  // Where the cursor is (from 1), the colour it writes in, and whether it shows.
+  int CursorRow() const { return cursor_.row + 1; }
+  int CursorCol() const { return cursor_.col + 1; }
+  int CursorAttribute() const { return Attribute(cursor_.pen); }
+  bool CursorVisible() const { return cursorVisible_; }
+
  private:
   // Packed: every door keeps a screen of cells from its start, attached or not.
   struct Pen {
@@ -57,6 +67,7 @@ class ScreenModel {
     return cells_[static_cast<std::size_t>(row * kColumns + col)];
   }
   static std::string PenSequence(const Pen& pen);
+  static int Attribute(const Pen& pen);
 
   std::array<Cell, kColumns * kRows> cells_;
   Cursor cursor_;

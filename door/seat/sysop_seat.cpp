@@ -335,6 +335,10 @@ void KeepConsoleForSeat(LocalConsole& console) {
   console.SetMirror(seat);
 }
 
+const ScreenModel* KeptConsoleScreen() {
+  return seat != nullptr ? &seat->screen : nullptr;
+}
+
 void OpenSysopSeat() {
   if (seat == nullptr || seat->listenFd >= 0) return;
   const std::string folder = RunFolder();

@@ -6,9 +6,12 @@
 namespace gatepost {
 
 class LocalConsole;
+class ScreenModel;
 
 // From the start of the run: the console's drawing is kept for terminals that attach later.
 void KeepConsoleForSeat(LocalConsole& console);
+// The console's screen as kept for attaching terminals; null when this run keeps none.
+const ScreenModel* KeptConsoleScreen();
 // Listens once the node is known. A failure is logged in GATEPOST.ERR and the call goes on.
 void OpenSysopSeat();
 // Drops every attached terminal and removes the socket.

@@ -29,6 +29,7 @@ LineChoice lineChoice;
 // The caller's terminal speaks UTF-8: every line in use gets the UTF-8 layer on top.
 bool callerUtf8 = false;
 bool lineTranslated = false;
+CallerOutputWatch outputWatch = nullptr;
 
 void TranslateWhenAsked() {
   if (!callerUtf8 || line == nullptr || lineTranslated) return;
@@ -131,10 +132,19 @@ int ReadChar() {
   return byte < 0 ? 0 : byte;
 }
 
+void WatchCallerOutput(CallerOutputWatch watch) {
+  outputWatch = watch;
+}
+
+CallerOutputWatch CallerOutputWatched() {
+  return outputWatch;
+}
+
 void WriteString(std::string_view text) {
   ActOnCarrierEvent();
   CallerLine* open = Open();
   if (open == nullptr || text.empty()) return;
+  if (outputWatch != nullptr) outputWatch(text);
   if (!GatheringOutput()) {
     Send(*open, text);
     return;
@@ -256,6 +266,7 @@ void WatchCarrier() {
 
 void ResetComm() {
   ReleaseComm();
+  outputWatch = nullptr;
   ForgetModesFoundAtStart();
   DropLine();
   callerUtf8 = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gatepost/comm.h>
@@ -29,6 +30,11 @@ bool CommCarrierNeedsLooks();
 // A wait that polled the line saw no hang-up: the next carrier test needs no look of its own.
 // The answer holds until the next write to the line.
 void NoteCarrierAnswered();
+// Every text the door sends the caller from now on (in the PC character set, before any
+// telnet or UTF-8 translation) also goes to the watch; nullptr stops it.
+using CallerOutputWatch = void (*)(std::string_view text);
+void WatchCallerOutput(CallerOutputWatch watch);
+CallerOutputWatch CallerOutputWatched();
 // Sends the caller's bytes held while output is gathered.
 void FlushCommOutput();
 // While one lives, what the door sends the caller leaves at once (with what was held before

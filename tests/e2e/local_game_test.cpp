@@ -144,7 +144,8 @@ TEST(LocalGame, TheQuestionFileInTheFolderIsWhatIsAsked) {
 }
 
 // The sysop's shell draws over the whole local screen, status rows included; none of it may
-// stay once the door has the screen back, whether the local display is on or off.
+// stay once the door has the screen back, whether the local display is on (the screen as it
+// was) or off (blank).
 struct ShellCase {
   const char* name;
   bool displayOff;
@@ -177,11 +178,13 @@ TEST_P(LocalGameShell, LeavesNothingOfTheShellBehind) {
     for (int row = 1; row <= 25; ++row)
       EXPECT_EQ(screen.Row(row), "") << "row " << row << "\n" << screen.Dump();
   } else {
-    ASSERT_TRUE(game.WaitFor("I'm back. Thanks for waiting!", kWaitMs)) << screen.Dump();
+    // The menu as the shell found it.
+    ASSERT_TRUE(game.WaitFor(kMenuPrompt, kWaitMs)) << screen.Dump();
     EXPECT_FALSE(screen.Contains("shell line")) << screen.Dump();
     EXPECT_EQ(screen.Text(25, 60, 9), "HOME=Help") << screen.Dump();
   }
   EXPECT_NE(game.output().find("shell line 30"), std::string::npos) << "the shell ran";
+  EXPECT_NE(game.output().find("Type EXIT to return to the caller."), std::string::npos);
   EXPECT_EQ(folder.Read("shell.ran"), "done\n");
   game.Type("\x1b[19~");  // F8
   EXPECT_EQ(game.WaitExit(kWaitMs), 0);

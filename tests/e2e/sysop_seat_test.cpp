@@ -111,10 +111,15 @@ TEST_F(SysopSeat, ListsAttachesChatsBothWaysAndDetachesWhileTheCallGoesOn) {
   ASSERT_TRUE(caller.WaitFor("Sysop CHAT active")) << caller.screen().Dump();
   sysop->Type("Ahoy from the sysop");
   EXPECT_TRUE(caller.WaitFor("Ahoy from the sysop")) << caller.screen().Dump();
-  caller.Type("Hello from the caller");
+  // The caller's Backspace (DEL) erases on both sides.
+  caller.Type("Hello from the callex\x7fr");
   EXPECT_TRUE(sysop->WaitFor("Hello from the caller")) << sysop->screen().Dump();
+  // Esc: both screens show the menu again, as the chat found it.
   sysop->Type("\x1b");
-  EXPECT_TRUE(caller.WaitFor("Sysop CHAT ended")) << caller.screen().Dump();
+  EXPECT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
+  EXPECT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  EXPECT_FALSE(caller.screen().Contains("Hello from the caller")) << caller.screen().Dump();
+  EXPECT_EQ(sysop->screen().Row(20), caller.screen().Row(20));
 
   sysop->Type("\x1d");
   EXPECT_EQ(sysop->WaitExit(), 0);

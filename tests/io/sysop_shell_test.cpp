@@ -11,12 +11,14 @@
 
 #include <gatepost/check_time.h>
 #include <gatepost/comm.h>
+#include <gatepost/display.h>
 #include <gatepost/door_record.h>
 #include <gatepost/get_input.h>
 #include <gatepost/screen_control.h>
 #include <gatepost/sysop_keys.h>
 
 #include "door/serial/caller_line.h"
+#include "io/screens_kept.h"
 #include "tests/support/door_test.h"
 #include "tests/support/memory_line.h"
 #include "tests/support/screen.h"
@@ -104,6 +106,7 @@ TEST_F(SysopShellTest, RunsTheSysopsShellAndBringsTheScreensBack) {
   ScopedVariable shell("SHELL", Script("shell.sh", "echo ran > marker\n"));
   Door.CursorRow = 6;
   Door.LastKeyTime = 0;
+  TypeRemote("\r");  // the caller answers the welcome
 
   SysopShell();
 
@@ -160,7 +163,9 @@ TEST_F(SysopShellTest, WithoutALocalTerminalNothingHappens) {
   EXPECT_EQ(line->sent, "");
 }
 
-TEST_F(SysopShellTest, WhatTheCallerTypesDuringTheShellIsReadAfterIt) {
+// The caller's Enter answers the welcome; the prompt they were at is back, and what they typed
+// after the Enter goes into it.
+TEST_F(SysopShellTest, WhatTheCallerTypesDuringTheShellIsReadAfterTheWelcome) {
   ASSERT_EQ(::mkfifo("caller", 0600), 0);
   int readEnd = ::open("caller", O_RDONLY | O_NONBLOCK);
   int keepOpen = ::open("caller", O_WRONLY | O_NONBLOCK);  // no end of file between writers
@@ -170,10 +175,12 @@ TEST_F(SysopShellTest, WhatTheCallerTypesDuringTheShellIsReadAfterIt) {
   line = fifo.get();
   UseCallerLine(std::move(fifo));
   CloseComm();
+  KeepCallerScreen();
   StartRemoteCall();
   ScopedVariable comspec("COMSPEC", std::nullopt);
   ScopedVariable shell("SHELL",
-                       Script("shell.sh", "printf 'dir\\r' > caller\necho ran > marker\n"));
+                       Script("shell.sh", "printf '\\rdir\\r' > caller\necho ran > marker\n"));
+  Display("Your choice: ", 15, 0, 0, 0, 3, 1);
 
   TypeLocal(kF5);
   GetInput(0, 0, 10, 0);
@@ -182,8 +189,8 @@ TEST_F(SysopShellTest, WhatTheCallerTypesDuringTheShellIsReadAfterIt) {
   EXPECT_EQ(Door.InputText, "dir");
   Screen caller;
   caller.FeedCp437(line->sent);
-  EXPECT_EQ(caller.Row(5), std::string(27, ' ') + "Press ENTER to continue") << caller.Dump();
-  EXPECT_EQ(caller.Row(6), "dir");
+  EXPECT_EQ(caller.Row(3), "Your choice: dir") << caller.Dump();
+  EXPECT_FALSE(caller.Contains("Press ENTER to continue")) << caller.Dump();
   ::close(keepOpen);
   ::close(readEnd);
 }

@@ -1,0 +1,121 @@
+#include "io/screens_kept.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <gatepost/comm.h>
+#include <gatepost/door_record.h>
+#include <gatepost/status_line.h>
+
+#include "door/lowlevel/cp437.h"
+#include "door/lowlevel/local_console.h"
+#include "door/seat/screen_model.h"
+#include "door/seat/sysop_seat.h"
+#include "door/serial/comm_control.h"
+
+namespace gatepost {
+
+namespace {
+
+constexpr int kWindowRows = 23;
+
+std::unique_ptr<ScreenModel> callerScreen;
+
+void KeepCallerText(std::string_view text) {
+  callerScreen->Feed(Cp437UpperHalfToUtf8(text));
+}
+
+// The caller's screen of this call; null when none is kept (a local call).
+const ScreenModel* CallerScreen() {
+  if (Door.LocalMode != 0 || CallerOutputWatched() != KeepCallerText) return nullptr;
+  return callerScreen.get();
+}
+
+std::unique_ptr<ScreenModel> CopyOf(const ScreenModel* screen) {
+  return screen != nullptr ? std::make_unique<ScreenModel>(*screen) : nullptr;
+}
+
+// A caller without ANSI gets the lines of the screen as text, up to where the cursor was.
+std::string PlainLines(const ScreenModel& screen) {
+  std::string out = "\r\n";
+  for (int row = 1; row <= screen.CursorRow(); ++row) {
+    std::string line;
+    const int end = row == screen.CursorRow() ? screen.CursorCol() - 1 : ScreenModel::kColumns;
+    for (int col = 1; col <= end; ++col)
+      line += static_cast<char>(std::max(Cp437ByteOf(screen.GlyphAt(row, col)), int{'?'}));
+    if (row < screen.CursorRow()) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      line += "\r\n";
+    }
+    out += line;
+  }
+  return out;
+}
+
+void DrawForCaller(const ScreenModel& screen) {
+  if (Door.AnsiMode == -1) {
+    WriteString(Utf8GlyphsToCp437(screen.Replay()));
+  } else {
+    WriteString(PlainLines(screen));
+  }
+}
+
+// The screen's rows of the text window written into the console's cells, a run of one colour
+// at a time; the cursor and colour as the screen has them.
+void DrawOnConsole(const ScreenModel& screen) {
+  LocalConsole& console = Console();
+  for (int row = 1; row <= kWindowRows; ++row) {
+    for (int col = 1; col <= ScreenModel::kColumns;) {
+      const int attr = screen.AttributeAt(row, col);
+      const int from = col;
+      std::string run;
+      for (; col <= ScreenModel::kColumns && screen.AttributeAt(row, col) == attr; ++col) {
+        const int byte = Cp437ByteOf(screen.GlyphAt(row, col));
+        run += byte < 0 ? '?' : static_cast<char>(byte);
+      }
+      console.WriteCells(row, from, run, attr);
+    }
+  }
+  const int attr = screen.CursorAttribute();
+  console.SetColor((attr & 15) + ((attr & 0x80) != 0 ? 16 : 0), attr >> 4 & 7);
+  console.MoveCursor(std::min(screen.CursorRow(), kWindowRows), screen.CursorCol());
+  console.ShowCursor(screen.CursorVisible());
+}
+
+}  // namespace
+
+void KeepCallerScreen() {
+  callerScreen = std::make_unique<ScreenModel>();
+  WatchCallerOutput(KeepCallerText);
+}
+
+ScreensTaken::ScreensTaken()
+    : caller_(CopyOf(CallerScreen())),
+      sysop_(CopyOf(KeptConsoleScreen())),
+      cursorRow_(Door.CursorRow),
+      cursorCol_(Door.CursorCol),
+      skipNewLine_(Door.SkipNewLine),
+      inputText_(Door.InputText) {}
+
+ScreensTaken::~ScreensTaken() = default;
+
+void ScreensTaken::DrawAgain() {
+  // First, as the status bar puts the local cursor back where the echo goes.
+  Door.CursorRow = cursorRow_;
+  Door.CursorCol = cursorCol_;
+  Door.SkipNewLine = skipNewLine_;
+  Door.InputText = inputText_;
+  if (caller_ != nullptr) DrawForCaller(*caller_);
+  // The console's own screen where it is kept, else the caller's, which it showed.
+  const ScreenModel* sysop = sysop_ != nullptr ? sysop_.get() : caller_.get();
+  if (Door.ScreenOn == -1 && sysop != nullptr) {
+    DrawOnConsole(*sysop);
+    StatusLine(kStatusFull);
+  }
+}
+
+void DrawCallerScreenLocally() {
+  if (const ScreenModel* screen = CallerScreen()) DrawOnConsole(*screen);
+}
+
+}  // namespace gatepost
