@@ -35,6 +35,12 @@ std::unique_ptr<ScreenModel> CopyOf(const ScreenModel* screen) {
   return screen != nullptr ? std::make_unique<ScreenModel>(*screen) : nullptr;
 }
 
+// A cell's glyph in the PC character set; "?" for one it has not.
+char ByteOf(char16_t glyph) {
+  const int byte = Cp437ByteOf(glyph);
+  return byte < 0 ? '?' : static_cast<char>(byte);
+}
+
 // A caller without ANSI gets the lines of the screen as text, up to where the cursor was.
 std::string PlainLines(const ScreenModel& screen) {
   std::string out = "\r\n";
@@ -42,7 +48,7 @@ std::string PlainLines(const ScreenModel& screen) {
     std::string line;
     const int end = row == screen.CursorRow() ? screen.CursorCol() - 1 : ScreenModel::kColumns;
     for (int col = 1; col <= end; ++col)
-      line += static_cast<char>(std::max(Cp437ByteOf(screen.GlyphAt(row, col)), int{'?'}));
+      line += ByteOf(screen.GlyphAt(row, col));
     if (row < screen.CursorRow()) {
       line.erase(line.find_last_not_of(' ') + 1);
       line += "\r\n";
@@ -69,10 +75,8 @@ void DrawOnConsole(const ScreenModel& screen) {
       const int attr = screen.AttributeAt(row, col);
       const int from = col;
       std::string run;
-      for (; col <= ScreenModel::kColumns && screen.AttributeAt(row, col) == attr; ++col) {
-        const int byte = Cp437ByteOf(screen.GlyphAt(row, col));
-        run += byte < 0 ? '?' : static_cast<char>(byte);
-      }
+      for (; col <= ScreenModel::kColumns && screen.AttributeAt(row, col) == attr; ++col)
+        run += ByteOf(screen.GlyphAt(row, col));
       console.WriteCells(row, from, run, attr);
     }
   }

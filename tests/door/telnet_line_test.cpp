@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "Z"},  // NAWS
                       Received{"\r\n", "\r"}, Received{Bytes("\r\0"), "\r"}, Received{"\r", "\r"},
                       Received{"1\r\r\n2", "1\r\r2"}, Received{"\n", "\n"},
-                      Received{"\r\xff\xff", "\r\xff"}));
+                      Received{"\r\xff\xff", "\r\xff"},
+                      Received{"ab\x7f\bc", "ab\x7f\bc"}));  // Backspace as DEL and Ctrl-H
 
 TEST_F(TelnetLineTest, AsksOnceForCharacterModeAndAnswersNothing) {
   EXPECT_EQ(ClientReceives(), kGreeting);

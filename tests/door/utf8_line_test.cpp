@@ -59,6 +59,7 @@ TEST(Utf8Decoder, WholeCharactersBecomePcCharactersAndTheRestAQuestionMark) {
     std::string door;
   } cases[] = {
       {"plain keys and an arrow key", "yes\r\x1b[A", "yes\r\x1b[A"},
+      {"Backspace as DEL and as Ctrl-H", "ab\x7f\bc", "ab\x7f\bc"},
       {"letters of the PC set", "été ñ £", Bytes("\x82t\x82 \xa4 \x9c")},
       {"frames and blocks", "╔═█", Bytes("\xc9\xcd\xdb")},
       {"a no-break space", "\u00a0", Bytes("\xff")},

@@ -169,11 +169,45 @@ TEST_P(ScreenComesBack, BothScreensAsTheyWereAndTheSamePromptGoesOn) {
   EXPECT_EQ(callerEnd.Cell(6, 16).bg, 4);
 }
 
+// A caller without ANSI cannot be given cells and positions: after the chat they get the lines
+// of their screen again, down to the prompt and what they had typed.
+class PlainCallerScreenComesBack : public ScreenComesBack {};
+
+TEST_P(PlainCallerScreenComesBack, AfterChatTheLinesComeAgain) {
+  Door.AnsiMode = 0;
+  Door.ColorMode = 0;
+  Display("LAGOON QUIZ", 7, 0, 0, 0, 0, 0, 1);
+  Display("1) Reefs", 7, 0, 0, 0, 0, 0, 1);
+  Display("Your choice: ", 7, 0);
+  TypeRemote("ab");
+  std::size_t chatEnded = 0;
+  stepping_.Then([&] { TypeLocal(kF10); });
+  stepping_.Then([&] { TypeLocal(kEsc); });
+  stepping_.Then([&] {
+    chatEnded = line->sent.size();
+    TypeRemote("c\r");
+  });
+  GetInput(0, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "abc");
+  const std::string again = line->sent.substr(line->sent.rfind("Sysop CHAT ended"));
+  const std::string lines = again.substr(again.find("LAGOON QUIZ"), chatEnded);
+  EXPECT_EQ(lines.substr(0, lines.find('c', lines.find("ab"))),
+            "LAGOON QUIZ\r\n1) Reefs\r\nYour choice: ab")
+      << ::testing::PrintToString(again);
+  EXPECT_EQ(again.find('\x1b'), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(SysopSteps, ScreenComesBack,
                          ::testing::Combine(::testing::Range(0, 3), ::testing::Bool()),
                          [](const auto& param) {
                            return std::string(kStepIns[std::get<0>(param.param)].name) +
                                   (std::get<1>(param.param) ? "Utf8" : "Cp437");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Chat, PlainCallerScreenComesBack,
+                         ::testing::Combine(::testing::Values(0), ::testing::Bool()),
+                         [](const auto& param) {
+                           return std::string(std::get<1>(param.param) ? "Utf8" : "Cp437");
                          });
 
 }  // namespace
