@@ -41,5 +41,5 @@ install(FILES ${PROJECT_BINARY_DIR}/gatepost.pc DESTINATION ${CMAKE_INSTALL_LIBD
 
 # The door author's guide and the example doors, beside the toolkit.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/door-authors.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/hello_door
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/hello_door ${PROJECT_SOURCE_DIR}/examples/oneliners
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -1,54 +1,49 @@
 // HELLO DOOR greets the caller by first name, asks for one line and shows it back. It is
 // started as any Gatepost door is:
 //
-//   hello_door CONFIG [LOCAL | STDIO | SOCKET:n] [TELNET]
+//   hello_door CONFIG [LOCAL | STDIO | SOCKET:n] [TELNET] [UTF8 | CP437]
 //
 // CONFIG names the board's drop file, the board and the sysop (see Gatepost's README).
-#include <gatepost/gatepost.h>
+#include <gatepost/door.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr int kLongestAnswer = 30;
-constexpr long kAnswerSeconds = 120;
+using gatepost::Colour;
 
-void HelloDoor() {
-  using namespace gatepost;
+void HelloDoor(gatepost::Call& call) {
+  const gatepost::Caller caller = call.caller();
+  // Text is shown as written, in the colour given; the caller's name is never taken for markup.
+  call.print("Hello, ", Colour::White);
+  call.print(caller.firstName, Colour::LightBlue);
+  call.print("!\n", Colour::White);
+  // The colour markup, where the door wants it: the text between two "~" shows in light blue,
+  // between two "`" in light green.
+  call.print(gatepost::Markup{"Welcome to ~HELLO DOOR~, a `Gatepost` door.\n"});
+  call.print("Say something (up to 30 characters): ", Colour::LightGreen);
 
-  // The names the toolkit shows on the status bar and in the goodbye.
-  Door.DoorTitle = "HELLO DOOR";
-  Door.DoorShortName = "HELLO";
-  Door.DoorVersion = " 1.0";
-
-  // Reads the command line, the configuration and the drop file, and opens the caller line.
-  DoorInit();
-  CloseConfigurationFile();
-  DetectAnsi();
-
-  // The colour markup: the text between two "~" shows in light blue.
-  Display("Hello, ~" + Door.FirstName + "~!", 15, 0, 0, 0, 0, 0, 1);
-  NewLines(1);
-  Display("Say something (up to 30 characters): ", 10, 0);
-  // Caller and sysop type together; the input ends on Enter, at 30 characters or after two
-  // minutes ("-1"). A lost carrier or an idle caller ends the call from inside it.
-  GetInput(kLongestAnswer, kAnswerSeconds, 14, 0);
-  NewLines(1);
-  if (Door.InputText == "-1") {
-    Display("No answer is an answer too.", 11, 0, 0, 0, 0, 0, 1);
+  // Caller and sysop type together; typing stops at 30 characters and the line waits for
+  // Enter, two minutes at most. A lost carrier or an idle caller ends the call from inside it.
+  gatepost::LineOptions answer;
+  answer.max = 30;
+  answer.timeout = std::chrono::minutes(2);
+  const std::optional<std::string> said = call.line(answer);
+  if (!said) {
+    call.print("No answer is an answer too.\n", Colour::LightCyan);
   } else {
-    Display("You said: ", 11, 0);
-    // What the caller typed is shown as it stands, markers and all.
-    Door.RawText = 1;
-    Display(Door.InputText, 14, 0, 0, 0, 0, 0, 1);
+    call.print("You said: ", Colour::LightCyan);
+    call.print(*said + "\n", Colour::Yellow);
   }
-
-  // Goodbye lines, the drop file written back, the caller returned to the board.
-  DoorExit("Y");
+  call.print("You have " + std::to_string(call.timeLeft().count()) + " minutes left.\n");
+  // Returning sends the caller back to the board: goodbye lines, the drop file written back.
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return gatepost::RunDoor(argc, argv, HelloDoor);
+  // The names the status bar and the goodbye show.
+  return gatepost::Run(argc, argv, gatepost::DoorNames{"HELLO DOOR", "HELLO", "1.0"}, HelloDoor);
 }

@@ -57,10 +57,14 @@ TEST(HelloDoor, GreetsEchoesALineOfThirtyAndWritesTheDropFileBack) {
   ASSERT_TRUE(AnswerPositionRequest(door)) << door.screen().Dump();
   ASSERT_TRUE(door.WaitFor("Hello, JOHN!")) << door.screen().Dump();
   ASSERT_TRUE(door.WaitFor("Say something (up to 30 characters):")) << door.screen().Dump();
-  // Thirty-five characters, markers among them: the input ends at the thirtieth.
+  // Thirty-seven characters, markers among them: the line takes thirty and waits for Enter.
   door.Type("~Coral~ reefs grow by a few mm a year");
-  ASSERT_TRUE(door.WaitFor("You said: ~Coral~ reefs grow by a few mm")) << door.screen().Dump();
+  ASSERT_TRUE(door.WaitFor("~Coral~ reefs grow by a few mm")) << door.screen().Dump();
+  door.Pump(300);
   EXPECT_FALSE(door.screen().Contains("few mm a")) << door.screen().Dump();
+  EXPECT_FALSE(door.screen().Contains("You said")) << door.screen().Dump();
+  door.Type("\r");
+  ASSERT_TRUE(door.WaitFor("You said: ~Coral~ reefs grow by a few mm")) << door.screen().Dump();
   ASSERT_TRUE(door.WaitFor("Thank you for using HELLO DOOR")) << door.screen().Dump();
   EXPECT_EQ(door.WaitExit(), 0) << door.screen().Dump();
 
@@ -72,6 +76,31 @@ TEST(HelloDoor, GreetsEchoesALineOfThirtyAndWritesTheDropFileBack) {
   }
   EXPECT_TRUE(matched) << written;
   EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
+}
+
+// Today's boards hand the caller over on standard input/output with a DOOR32.SYS (2, -1):
+// the door speaks the caller's character set both ways.
+TEST(HelloDoor, TakesADoor32CallerInEitherCharacterSet) {
+  for (const bool utf8 : {false, true}) {
+    TempFolder folder;
+    folder.Write("DOOR32.SYS", "2\n-1\n38400\nReef BBS\n17\nAnn Caller\nAnnie\n110\n45\n1\n2\n");
+    folder.Write("HELLO.CFG", folder.path() + "/DOOR32.SYS\nHello Board\nSam\nSysop\n");
+    PtyProgram door({.args = {"HELLO.CFG"},
+                     .folder = folder.path(),
+                     .env = {},
+                     .callerOnTerminal = true,
+                     .utf8Caller = utf8,
+                     .callerAnswers = true},
+                    HelloDoorBinary());
+    ASSERT_TRUE(door.WaitFor("Hello, Ann!")) << door.screen().Dump();
+    ASSERT_TRUE(door.WaitFor("Say something")) << door.screen().Dump();
+    door.Type(utf8 ? "Caf\xc3\xa9 \xe2\x9c\x93\r" : "Caf\x82 !\r");
+    const std::string shown = utf8 ? "You said: Café ?" : "You said: Café !";
+    ASSERT_TRUE(door.WaitFor(shown)) << door.screen().Dump();
+    ASSERT_TRUE(door.WaitFor("Thank you for using HELLO DOOR")) << door.screen().Dump();
+    EXPECT_EQ(door.WaitExit(), 0) << door.screen().Dump();
+    EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
+  }
 }
 
 }  // namespace
