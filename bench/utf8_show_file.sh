@@ -11,7 +11,7 @@ build="$top/build-bench"
 runs=${1:-5}
 passes=${2:-100}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGATEPOST_TESTS=OFF \
-  -DGATEPOST_BUILD_GAME=OFF >/dev/null
+  -DGATEPOST_GAME=OFF -DGATEPOST_UNITY=OFF >/dev/null
 cmake --build "$build" --target gatepost >/dev/null
 g++ -std=c++20 -O2 -pthread -I"$top" -I"$top/include" "$top/bench/utf8_show_file.cpp" \
   "$build/libgatepost.a" -o "$build/utf8_show_file"
