@@ -118,6 +118,7 @@ TEST_P(AnswerTest, OnlyTheLettersAToDInEitherCaseAnswer) {
   const FeedbackLine& hidden = right ? question.Wrong.front() : question.Right;
   ExpectShown(*screen, shown);
   EXPECT_FALSE(screen->Contains(PlainForm(hidden.Text)));
+  EXPECT_EQ(screen->Row(20), "") << "the keys' line goes with the verdict";
   // The last character of the line is outside any highlight: the line's own colour.
   const int end = ColumnOf(shown) + static_cast<int>(PlainForm(shown.Text).size()) - 1;
   EXPECT_EQ(screen->Cell(16, end).fg, right ? 15 : 12);
@@ -131,6 +132,7 @@ TEST_P(AnswerTest, OnlyTheLettersAToDInEitherCaseAnswer) {
     auto waiting = CallerScreenAtKey(KeysTaken() - 1);
     EXPECT_EQ(waiting->Row(16), std::string(32, ' ') + "Take a Guess!") << waiting->Dump();
     EXPECT_EQ(waiting->Row(17), "");
+    EXPECT_TRUE(waiting->Contains("Answer with A, B, C or D   -   Q leaves the set"));
     EXPECT_EQ(waiting->CursorRow(), 16);
     EXPECT_EQ(waiting->CursorCol(), 47);
   }
@@ -214,7 +216,7 @@ TEST_P(ScoreLineTest, EndsTheSetCentredForThreeSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Sets, ScoreLineTest,
                          ::testing::Values(SetScore{3, 'd', 4, 7}, SetScore{1, 'b', 1, 8},
-                                           SetScore{2, 'C', 4, 9}, SetScore{2, '7', 0, 9}));
+                                           SetScore{2, 'C', 4, 9}, SetScore{2, 'a', 2, 9}));
 
 struct Leaving {
   std::string keys;  // after "3" at the menu; set 3's answers are D D C B D B D
