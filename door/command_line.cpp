@@ -7,8 +7,18 @@ namespace gatepost {
 namespace {
 
 std::vector<std::string> arguments;
+std::string programName;
 
 }  // namespace
+
+void SetProgramName(std::string_view argument0) {
+  const std::size_t slash = argument0.rfind('/');
+  programName = slash == std::string_view::npos ? argument0 : argument0.substr(slash + 1);
+}
+
+const std::string& ProgramName() {
+  return programName;
+}
 
 void SetCommandLine(const std::vector<std::string>& args) {
   arguments = args;

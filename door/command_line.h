@@ -8,6 +8,10 @@
 
 namespace gatepost {
 
+// The program's name as it was started, without its folder ("lagoon").
+void SetProgramName(std::string_view argument0);
+const std::string& ProgramName();
+
 // The program's arguments (without the program name), as the door was started.
 void SetCommandLine(const std::vector<std::string>& args);
 const std::vector<std::string>& CommandArgs();

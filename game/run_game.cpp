@@ -4,15 +4,16 @@
 #include <gatepost/door_record.h>
 
 #include "game_flow.h"
+#include "game_identity.h"
 #include "scores_file.h"
 
 namespace lagoon {
 
 void RunGame() {
   using gatepost::Door;
-  Door.DoorTitle = "LAGOON QUIZ";
-  Door.DoorShortName = "LAGOON";
-  Door.DoorVersion = " 1.00";
+  Door.DoorTitle = kGameTitle;
+  Door.DoorShortName = kGameShortName;
+  Door.DoorVersion = std::string(" ") + kGameVersion;
   gatepost::DoorInit();
   gatepost::CloseConfigurationFile();
   gatepost::DetectAnsi();

@@ -37,6 +37,7 @@
 #include "dropfiles/write_back.h"
 #include "io/screens_kept.h"
 #include "session/caller_streams.h"
+#include "session/door_help.h"
 #include "session/door_started.h"
 #include "session/session_hooks.h"
 #include "session/time_watch.h"
@@ -130,6 +131,10 @@ void SetLocalModeDefaults() {
   BigText("ERROR!", "", 8, 20, MakeAttr(12, 0));
   console.MoveCursor(20, 20);
   PrintLine("No Configuration file has been specified!");
+  if (DoorHasHelp()) {
+    console.MoveCursor(21, 20);
+    PrintLine(ProgramName() + " --help shows how to start it.");
+  }
   PauseForLocalKey(5);
   EndProgram();
 }

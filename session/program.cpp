@@ -26,6 +26,7 @@
 #include "door/serial/hangup_signal.h"
 #include "door/serial/start_raw.h"
 #include "session/caller_streams.h"
+#include "session/door_help.h"
 #include "session/door_started.h"
 
 namespace gatepost {
@@ -101,6 +102,8 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   PrepareHangupSignal();
   InstallSignals();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (AnswerHelpWords(args)) return 0;
+  SetProgramName(argc > 0 ? argv[0] : "");
   SetCommandLine(args);
   LineChoice choice = ParseLineWords(args);
   SetLineChoice(choice);

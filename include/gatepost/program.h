@@ -3,7 +3,18 @@
 /// terminal (set up and always put back), signals, and the exit code.
 #pragma once
 
+#include <string>
+
 namespace gatepost {
+
+/// What the door prints for `--help` (or `-h`) and for `--version` given as its only word:
+/// RunDoor prints it to standard output and returns 0 before anything else, so neither the
+/// caller line nor a drop file is touched. Once set, a start without any word also names
+/// `PROGRAM --help` under its message. Call it before RunDoor.
+void SetDoorHelp(std::string usage, std::string version);
+
+/// The toolkit's version ("1.0.0"), for a door's --version.
+const char* GatepostVersion();
 
 /// Runs entry as the door's program and returns the exit code for main to return:
 ///   int main(int argc, char** argv) { return gatepost::RunDoor(argc, argv, MyDoor); }

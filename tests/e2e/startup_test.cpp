@@ -76,6 +76,7 @@ TEST(Startup, WithoutAConfigurationTheDoorShowsTheBannerAndEnds) {
   EXPECT_EQ(door.WaitExit(kWaitMs), 0);
   auto screen = ScreenBeforeRestore(door);
   EXPECT_EQ(screen->Text(20, 20, 41), "No Configuration file has been specified!");
+  EXPECT_EQ(screen->Text(21, 20, 36), "lagoon --help shows how to start it.");
   ExpectBanner(*screen, 20);
   EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
   ExpectTerminalPutBack(door);
