@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "door/lowlevel/cp437.h"
 #include "door/lowlevel/local_terminal.h"
@@ -15,6 +17,7 @@
 #include "door/seat/seat_protocol.h"
 #include "sysop/attached_terminal.h"
 #include "sysop/door_connection.h"
+#include "sysop/running_doors.h"
 
 namespace gatepost::sysop {
 
@@ -25,15 +28,35 @@ constexpr int kAnswerMs = 5000;
 
 enum class Ending { kDetached, kCallEnded, kRefused };
 
-// The node's socket: its own name, else that of a second door on the node.
-std::string SocketOfNode(const std::string& folder, int node) {
-  const std::string own = NodeSocketName(node);
-  const auto names = NodeSockets(folder);
-  for (const std::string& name : names) {
-    if (name == own) return folder + "/" + name;
-  }
-  for (const std::string& name : names) {
-    if (NodeOfSocketName(name) == node) return folder + "/" + name;
+// Which of several doors on one node: the sysop types its process id.
+pid_t AskWhichDoor(const std::vector<RunningDoor>& doors) {
+  std::printf("%zu doors run on node %d:\n", doors.size(), doors.front().node);
+  for (const RunningDoor& door : doors)
+    std::printf("  %s\n", DoorLine(door).c_str());
+  if (::isatty(STDIN_FILENO) == 0) return 0;
+  std::printf("Which one? Its process id (Enter: none): ");
+  std::fflush(stdout);
+  char answer[32] = {};
+  if (std::fgets(answer, sizeof answer, stdin) == nullptr) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(answer, &end, 10);
+  return end != answer && pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+// The door's socket: the one of `pid` on the node (0: the only one, or the one the sysop
+// picks); empty, with the reason said, when there is none.
+std::string SocketOfDoor(const std::string& folder, int node, pid_t pid) {
+  std::vector<RunningDoor> doors = RunningDoors(folder, node);
+  if (pid == 0 && doors.size() > 1) pid = AskWhichDoor(doors);
+  std::erase_if(doors, [pid](const RunningDoor& door) { return pid != 0 && door.pid != pid; });
+  if (doors.size() == 1) return doors.front().path;
+  if (doors.empty() && pid != 0) {
+    std::fprintf(stderr, "gatepost-sysop: no door with process id %d runs on node %d\n",
+                 static_cast<int>(pid), node);
+  } else if (doors.empty()) {
+    std::fprintf(stderr, "gatepost-sysop: no door runs on node %d\n", node);
+  } else {
+    std::fprintf(stderr, "gatepost-sysop: pick one: gatepost-sysop %d.PID\n", node);
   }
   return std::string();
 }
@@ -116,7 +139,7 @@ Ending Show(DoorConnection& door, bool utf8, std::string& said) {
 
 }  // namespace
 
-int AttachToNode(const std::string& folder, int node) {
+int AttachToNode(const std::string& folder, int node, pid_t pid) {
   int columns = 0;
   int rows = 0;
   if (!TerminalSize(columns, rows)) {
@@ -133,11 +156,12 @@ int AttachToNode(const std::string& folder, int node) {
     std::fprintf(stderr, "gatepost-sysop: %s\n", refused.c_str());
     return 1;
   }
-  const std::string path = refused.empty() ? SocketOfNode(folder, node) : std::string();
-  if (path.empty()) {
+  if (!refused.empty()) {
     std::fprintf(stderr, "gatepost-sysop: no door runs on node %d\n", node);
     return 1;
   }
+  const std::string path = SocketOfDoor(folder, node, pid);
+  if (path.empty()) return 1;
   DoorConnection door(path, kHelloAttach);
   SeatFrame frame;
   if (door.fd() < 0 || !door.Next(frame, kAnswerMs)) {

@@ -13,11 +13,26 @@ std::string PeerRefusal(uid_t peer, uid_t door) {
          " may not attach to it.";
 }
 
+namespace {
+
+bool PeerCredentials(int fd, ucred& credentials) {
+  socklen_t size = sizeof credentials;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0;
+}
+
+}  // namespace
+
 bool PeerUser(int fd, uid_t& uid) {
   ucred credentials{};
-  socklen_t size = sizeof credentials;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
+  if (!PeerCredentials(fd, credentials)) return false;
   uid = credentials.uid;
+  return true;
+}
+
+bool PeerProcess(int fd, pid_t& pid) {
+  ucred credentials{};
+  if (!PeerCredentials(fd, credentials)) return false;
+  pid = credentials.pid;
   return true;
 }
 

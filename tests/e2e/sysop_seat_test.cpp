@@ -38,19 +38,25 @@ class SysopSeat : public RemoteCall {
 
   // A STDIO call at the main menu.
   PtyProgram& StartCall() {
-    caller_ = std::make_unique<PtyProgram>(
+    caller_ = StartDoor(folder.path());
+    return *caller_;
+  }
+
+  // A STDIO call of the LAGOON.CFG in the folder, at the main menu.
+  std::unique_ptr<PtyProgram> StartDoor(const std::string& where) {
+    auto door = std::make_unique<PtyProgram>(
         ProgramOptions{.args = {"LAGOON.CFG", "STDIO"},
-                       .folder = folder.path(),
+                       .folder = where,
                        .env = {Env(), "SHELL=/bin/sh", "PS1=seat-shell$ "},
                        .callerOnTerminal = true});
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (caller_->output().find("\x1b[6n") == std::string::npos &&
-           std::chrono::steady_clock::now() < end && caller_->Running()) {
-      caller_->Pump(20);
+    while (door->output().find("\x1b[6n") == std::string::npos &&
+           std::chrono::steady_clock::now() < end && door->Running()) {
+      door->Pump(20);
     }
-    caller_->Type("\x1b[1;1R");
-    EXPECT_TRUE(caller_->WaitFor(kMenuPrompt, 15000)) << caller_->screen().Dump();
-    return *caller_;
+    door->Type("\x1b[1;1R");
+    EXPECT_TRUE(door->WaitFor(kMenuPrompt, 15000)) << door->screen().Dump();
+    return door;
   }
 
   std::unique_ptr<PtyProgram> Sysop(std::vector<std::string> args, unsigned short rows = 25) {
@@ -230,6 +236,55 @@ TEST_F(SysopSeat, ASmallTerminalIsToldTheSizeItNeeds) {
   ExpectCallEndsNormally();
 }
 
+// Two doors on one node (a board that gave both the same number) are told apart by their
+// process ids: the list names both, N.PID picks one, and N alone asks which.
+TEST_F(SysopSeat, TwoDoorsOnOneNodeAreToldApartByTheirProcessIds) {
+  PtyProgram& first = StartCall();
+  TempFolder otherFolder(true);
+  otherFolder.Write("DOOR.SYS", folder.Read("DOOR.SYS"));
+  otherFolder.Write("LAGOON.CFG", otherFolder.path() + "/DOOR.SYS\nLagoon Board\nSam\nSysop\n");
+  std::unique_ptr<PtyProgram> second = StartDoor(otherFolder.path());
+  const std::string firstDoor = "1." + std::to_string(first.pid());
+  const std::string secondDoor = "1." + std::to_string(second->pid());
+
+  auto list = Sysop({});
+  EXPECT_EQ(list->WaitExit(), 0);
+  EXPECT_TRUE(list->screen().Contains("node " + firstDoor)) << list->screen().Dump();
+  EXPECT_TRUE(list->screen().Contains("node " + secondDoor)) << list->screen().Dump();
+
+  // N.PID: the second door, whose caller's key shows while the first stays at its menu.
+  auto sysop = Sysop({secondDoor});
+  ASSERT_TRUE(sysop->WaitFor(kMenuPrompt)) << sysop->screen().Dump();
+  second->Type("h");
+  EXPECT_TRUE(sysop->WaitFor(kPressEnter)) << sysop->screen().Dump();
+  second->Type("\r");
+  sysop->Type("\x1d");
+  EXPECT_EQ(sysop->WaitExit(), 0);
+
+  // N alone: the sysop is asked, and types the first door's process id.
+  auto asked = Sysop({"1"});
+  ASSERT_TRUE(asked->WaitFor("Which one?")) << asked->screen().Dump();
+  EXPECT_TRUE(asked->screen().Contains(firstDoor)) << asked->screen().Dump();
+  EXPECT_TRUE(asked->screen().Contains(secondDoor)) << asked->screen().Dump();
+  asked->Type(std::to_string(first.pid()) + "\r");
+  ASSERT_TRUE(asked->WaitFor(kMenuPrompt)) << asked->screen().Dump();
+  first.Type("h");
+  EXPECT_TRUE(asked->WaitFor(kPressEnter)) << asked->screen().Dump();
+  first.Type("\r");
+  asked->Type("\x1d");
+  EXPECT_EQ(asked->WaitExit(), 0);
+
+  // A process id that is no door of the node.
+  auto wrong = Sysop({"1.999999999"});
+  EXPECT_EQ(wrong->WaitExit(), 1);
+  EXPECT_TRUE(wrong->screen().Contains("no door with process id 999999999 runs on node 1"))
+      << wrong->screen().Dump();
+
+  second->Type("Q");
+  EXPECT_EQ(second->WaitExit(20000), 0) << second->screen().Dump();
+  ExpectCallEndsNormally();
+}
+
 // Another user reaches the socket only where the sysop opened it up by hand; the door still
 // checks who is calling and says no.
 TEST_F(SysopSeat, AnotherUserIsRefused) {
@@ -246,14 +301,19 @@ TEST_F(SysopSeat, AnotherUserIsRefused) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
     const int fd = ConnectSocket(NodeSocket());
     if (fd < 0) ::_exit(3);
+    // The door may refuse and close before the hello is written: the refusal is still there
+    // to read, and the write's failure is no signal.
     const std::string hello = EncodeSeatMessage(SeatMessage::kHello, SeatHelloPayload('A'));
-    if (::write(fd, hello.data(), hello.size()) < 0) ::_exit(4);
-    const std::string answer = ReadUntilQuiet(fd, 2000);
+    const ssize_t ignored = ::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL);
+    (void)ignored;
+    // The door closes the socket once it has said no.
+    const std::string answer = ReadUntilQuiet(fd, -1);
     if (::write(pipeFds[1], answer.data(), answer.size()) < 0) ::_exit(5);
     ::_exit(0);
   }
   ::close(pipeFds[1]);
-  const std::string answer = ReadUntilQuiet(pipeFds[0], 5000);
+  // Read until the child closes its end, however slow it is: it never writes to a closed pipe.
+  const std::string answer = ReadUntilQuiet(pipeFds[0], -1);
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

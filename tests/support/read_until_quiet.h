@@ -6,8 +6,8 @@
 
 namespace gatepost::testing {
 
-// Reads until no byte arrives within quietMs milliseconds (0: only what is there now) or the
-// line ends.
+// Reads until no byte arrives within quietMs milliseconds (0: only what is there now; -1:
+// no limit) or the line ends.
 std::string ReadUntilQuiet(int fd, int quietMs = 0);
 
 }  // namespace gatepost::testing
