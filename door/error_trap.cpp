@@ -10,6 +10,8 @@
 #include <gatepost/make_attr.h>
 #include <gatepost/text.h>
 
+#include "door/error_fixes.h"
+#include "door/error_log.h"
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
@@ -27,6 +29,18 @@ std::string LogLine(int number, int line, const char* lineWords, const std::stri
                     const std::string& time) {
   return "Gatepost: ERROR # " + PrintForm(number) + lineWords + PrintForm(line) + " ON " + date +
          " AT " + time + "\r\n";
+}
+
+// One line of the log whatever the text holds: a drop-file line may carry control bytes or be
+// as long as a hostile board cares to make it.
+std::string OneLogLine(const std::string& text, std::size_t longest) {
+  std::string shown;
+  for (char byte : text.substr(0, longest)) {
+    const auto code = static_cast<unsigned char>(byte);
+    shown += code < 32 || code == 127 ? '?' : byte;
+  }
+  if (text.size() > longest) shown += "...";
+  return shown;
 }
 
 }  // namespace
@@ -56,15 +70,12 @@ std::string ErrorTrapLogLine(int number, int line, const std::string& date,
 
 std::string ErrorCauseLine(const std::string& cause) {
   if (cause.empty()) return std::string();
-  // One line of the log whatever the cause holds: a drop-file line may carry control bytes or
-  // be as long as a hostile board cares to make it.
-  std::string shown;
-  for (char byte : cause.substr(0, kLongestCause)) {
-    const auto code = static_cast<unsigned char>(byte);
-    shown += code < 32 || code == 127 ? '?' : byte;
-  }
-  if (cause.size() > kLongestCause) shown += "...";
-  return "  " + shown + "\r\n";
+  return "  " + OneLogLine(cause, kLongestCause) + "\r\n";
+}
+
+std::string ErrorFixLine(const std::string& fix) {
+  if (fix.empty()) return std::string();
+  return "  What to do: " + OneLogLine(fix, kLongestFix) + "\r\n";
 }
 
 std::string DoorExitLogLine(int number, int line, const std::string& date,
@@ -84,26 +95,23 @@ void SetPendingError(int number, int line) {
   pendingLine = line;
 }
 
-void LogError(int number, int line, const std::string& cause) {
-  try {
-    AppendToFile(kErrorLogName,
-                 ErrorTrapLogLine(number, line, DateText(), TimeText()) + ErrorCauseLine(cause));
-  } catch (const RuntimeError&) {
-    // The log cannot be written: the program ends all the same.
-  }
+void LogError(int number, int line, const std::string& cause, const std::string& fix) {
+  WriteErrorLog(ErrorTrapLogLine(number, line, DateText(), TimeText()) + ErrorCauseLine(cause) +
+                ErrorFixLine(fix));
 }
 
-void ReportUnseenFailure(int number, const std::string& reason, const std::string& cause) {
+void ReportUnseenFailure(int number, const std::string& reason, const std::string& cause,
+                         const std::string& fix) {
   if (Console().Present()) return;
   if (CurrentLineChoice().kind != LineChoice::Kind::Stdio) {
     const std::string line = reason + "\n";
     ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     (void)ignored;
   }
-  LogError(number, 0, cause.empty() ? reason : cause);
+  LogError(number, 0, cause.empty() ? reason : cause, fix);
 }
 
-void ErrorTrap(int& number, int& line, const std::string& cause) {
+void ErrorTrap(int& number, int& line, const std::string& cause, const std::string& fix) {
   SetPendingError(number, line);
   LocalConsole& console = Console();
   console.SetColor(28, 0);
@@ -113,16 +121,16 @@ void ErrorTrap(int& number, int& line, const std::string& cause) {
   console.SetColor(15, 0);
   console.Write("  Aborting.......");
   console.NewLine();
-  const std::string causeLine = ErrorCauseLine(cause);
-  if (!causeLine.empty()) {
+  for (const std::string& shown : {ErrorCauseLine(cause), ErrorFixLine(fix)}) {
+    if (shown.empty()) continue;
     console.SetColor(7, 0);
     // A cause names paths and lines from outside: shown as text.
-    console.WriteText(causeLine.substr(0, causeLine.size() - 2));
+    console.WriteText(shown.substr(0, shown.size() - 2));
     console.NewLine();
   }
   PauseForLocalKey(2);
   console.Bell();
-  LogError(number, line, cause);
+  LogError(number, line, cause, fix);
   SetExitCode(0);
   EndProgram();
 }
@@ -136,7 +144,7 @@ void RunGroupTrap(TrapGroup group, const RuntimeError& error) {
     BigText("ERROR!", "", 8, 15, MakeAttr(12, 0));
     PauseForLocalKey(5);
   }
-  ErrorTrap(number, line, error.Cause);
+  ErrorTrap(number, line, error.Cause, error.Fix.empty() ? KnownFix(group, error) : error.Fix);
 }
 
 }  // namespace gatepost

@@ -28,7 +28,8 @@ std::string UsageText() {
          "  Sysop                        the sysop's last name\n"
          "\n"
          "Scores go to the folder GATEPOST_DATA names, else beside the configuration file.\n"
-         "Failures go to GATEPOST.ERR in the current folder.\n"
+         "Failures go to GATEPOST.ERR in the current folder and to the system log\n"
+         "(journalctl -t lagoon), each with what to do where that is known.\n"
          "man lagoon tells the rest.\n";
 }
 

@@ -4,8 +4,8 @@
 
 namespace lagoon {
 
-void LogGameFault(int number, const std::string& cause) {
-  gatepost::LogError(number, 0, cause);
+void LogGameFault(int number, const std::string& cause, const std::string& fix) {
+  gatepost::LogError(number, 0, cause, fix);
 }
 
 }  // namespace lagoon

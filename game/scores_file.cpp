@@ -35,8 +35,25 @@ std::string TimeStamp() {
          gatepost::TimeText();
 }
 
+// A folder the game may not write is the sysop's to open up: the scores folder is shared by
+// every node.
+std::string FolderFix(const RuntimeError& error) {
+  switch (error.Number) {
+    case gatepost::kPermissionDenied:
+    case gatepost::kFileNotFound:
+    case gatepost::kPathNotFound:
+    case gatepost::kDiskFull:
+      return "let the user of every node write to " + DataFolder() +
+             " (GATEPOST_DATA, else the configuration file's folder): the game keeps the "
+             "scores and the bulletins there.";
+    default:
+      return std::string();
+  }
+}
+
 void Log(const RuntimeError& error, const std::string& path, const std::string& what) {
-  LogGameFault(error.Number, path + ": " + what + ": " + gatepost::ErrorMessage(error.Number));
+  LogGameFault(error.Number, path + ": " + what + ": " + gatepost::ErrorMessage(error.Number),
+               FolderFix(error));
 }
 
 void TellBusy(const std::string& text) {

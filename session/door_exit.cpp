@@ -12,6 +12,7 @@
 #include <gatepost/text.h>
 
 #include "door/command_line.h"
+#include "door/error_log.h"
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
@@ -115,8 +116,8 @@ void Leave(const std::string& given) {
   }
   if (Door.HangUpOnExit == 1) LogOff();
   if (PendingErrorNumber() != 0) {
-    AppendToFile(kErrorLogName,
-                 DoorExitLogLine(PendingErrorNumber(), PendingErrorLine(), DateText(), TimeText()));
+    WriteErrorLog(
+        DoorExitLogLine(PendingErrorNumber(), PendingErrorLine(), DateText(), TimeText()));
   }
   if (CommOpen()) CloseComm();
 }

@@ -24,6 +24,7 @@
 
 #include "door/command_line.h"
 #include "door/configuration_file.h"
+#include "door/error_log.h"
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
@@ -124,7 +125,9 @@ void SetLocalModeDefaults() {
 }
 
 [[noreturn]] void NoConfigurationPath() {
-  ReportUnseenFailure(kBadFileName, "No Configuration file has been specified!");
+  std::string fix = "start the door with the path of its configuration file as the first word";
+  if (DoorHasHelp()) fix += " (" + ProgramName() + " --help shows the command line)";
+  ReportUnseenFailure(kBadFileName, "No Configuration file has been specified!", "", fix + ".");
   LocalConsole& console = Console();
   console.ClearWholeScreen();
   console.Bell();
@@ -198,8 +201,12 @@ std::vector<std::string> KindWords() {
 // The kinds are named in as many lines as it takes to keep each within 72 columns.
 [[noreturn]] void UnknownDropFile() {
   constexpr std::size_t kWidth = 72;
+  std::string kinds;
+  for (const std::string& word : KindWords())
+    kinds += (kinds.empty() ? "" : " ") + word;
   ReportUnseenFailure(kBadFileName,
-                      "Configuration error!  No drop file of a known kind: " + Door.DropFilePath);
+                      "Configuration error!  No drop file of a known kind: " + Door.DropFilePath,
+                      "", "name a drop file whose name ends in one of " + kinds + ".");
   LocalConsole& console = Console();
   console.Bell();
   console.NewLine();
@@ -237,6 +244,30 @@ void TakeCallAsRemote() {
 
 // A caller line that will not open ends the door at once: the board gets its caller back
 // instead of a door talking to nobody.
+// What the sysop can check when the caller's line will not open.
+std::string CallerLineFix() {
+  const LineChoice& choice = CurrentLineChoice();
+  switch (choice.kind) {
+    case LineChoice::Kind::Socket:
+      return "the board must start the door with the caller's connected socket open as "
+             "descriptor " +
+             std::to_string(choice.socketFd) + " (its placeholder for the socket handle).";
+    case LineChoice::Kind::Connect:
+      if (choice.port == 0) return "give CONNECT: the port the board listens on (1 to 65535).";
+      return "the board must listen on 127.0.0.1 port " + std::to_string(choice.port) +
+             " while it starts the door (its placeholder for the door's port).";
+    case LineChoice::Kind::Stdio:
+      return "the board must start the door with the caller on its standard input and output.";
+    case LineChoice::Kind::Serial:
+      break;
+  }
+  return "the drop file names COM" + std::to_string(Door.ComPort) +
+         ": give the door its line with STDIO, SOCKET:n or CONNECT:port when the board has no "
+         "serial port, or set GATEPOST_COM" +
+         std::to_string(Door.ComPort) + " to the port's device and let " + DoorUserWords() +
+         " use it.";
+}
+
 [[noreturn]] void CallerLineUnavailable() {
   std::string message = "Cannot open the caller line: " + CommOpenError();
   LocalConsole& console = Console();
@@ -247,9 +278,9 @@ void TakeCallAsRemote() {
     PrintLine(message);
     console.SetColor(15, 0);
     PrintLine("  Aborting.......");
-    LogError(kDeviceUnavailable, 0, CommOpenError());
+    LogError(kDeviceUnavailable, 0, CommOpenError(), CallerLineFix());
   } else {
-    ReportUnseenFailure(kDeviceUnavailable, message, CommOpenError());
+    ReportUnseenFailure(kDeviceUnavailable, message, CommOpenError(), CallerLineFix());
   }
   SetExitCode(0);
   EndProgram();

@@ -28,6 +28,7 @@
 #include "session/caller_streams.h"
 #include "session/door_help.h"
 #include "session/door_started.h"
+#include "session/startup_notice.h"
 
 namespace gatepost {
 
@@ -144,6 +145,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
     }
   } catch (const ProgramEnded& ended) {
     code = ended.ExitCode;
+    if (!DoorStarted()) TellCallerDoorCouldNotStart();
   }
   GatherOutput(false);
   CloseSysopSeat();

@@ -16,6 +16,7 @@
 #include <gatepost/error_trap.h>
 #include <gatepost/runtime_error.h>
 
+#include "door/error_log.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/cp437.h"
 #include "door/lowlevel/local_console.h"
@@ -344,7 +345,11 @@ void OpenSysopSeat() {
   const std::string folder = RunFolder();
   const std::string refused = PrepareRunFolder(folder, ::geteuid());
   if (!refused.empty()) {
-    LogError(kPermissionDenied, 0, "No sysop socket: " + refused);
+    LogError(kPermissionDenied, 0, "No sysop socket: " + refused,
+             "make " + folder + " a folder of " + DoorUserWords() +
+                 " that only it may write (mode 0700), or set GATEPOST_RUN_DIR to one: "
+                 "gatepost-sysop reaches the door through a socket there. The call goes on "
+                 "without it.");
     return;
   }
   SweepStaleSockets(folder);

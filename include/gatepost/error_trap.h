@@ -35,18 +35,27 @@ std::string DoorExitLogLine(int number, int line, const std::string& date, const
 std::string ErrorCauseLine(const std::string& cause);
 /// The longest cause logged; a longer one is cut and ends in "...".
 inline constexpr std::size_t kLongestCause = 200;
+/// The line after it when the sysop's remedy is known: "  What to do: " and the remedy, made
+/// one printable line of at most kLongestFix characters, CR LF. Empty without one.
+std::string ErrorFixLine(const std::string& fix);
+/// The longest remedy logged; a longer one is cut and ends in "...".
+inline constexpr std::size_t kLongestFix = 400;
 
 /// The log file, in the current folder.
 inline constexpr const char* kErrorLogName = "GATEPOST.ERR";
 
-/// Appends the error's line, and its cause's line when there is one, to the log in one write.
-/// A log that cannot be written is passed over: the program ends all the same.
-void LogError(int number, int line, const std::string& cause = std::string());
+/// Appends the error's line, its cause's line and its remedy's line, where they are known, to
+/// the log in one write, and sends each line to the system log too. A log that cannot be
+/// written is passed over (the system log says so): the program ends all the same.
+void LogError(int number, int line, const std::string& cause = std::string(),
+              const std::string& fix = std::string());
 
-/// Shows the message (and the cause, where known), logs the error and ends the program with
-/// exit code 0.
-[[noreturn]] void ErrorTrap(int& number, int& line, const std::string& cause = std::string());
-/// The trap of a group for a failure: the Core group first shows the big ERROR banner.
+/// Shows the message (and the cause and the remedy, where known), logs the error and ends the
+/// program with exit code 0.
+[[noreturn]] void ErrorTrap(int& number, int& line, const std::string& cause = std::string(),
+                            const std::string& fix = std::string());
+/// The trap of a group for a failure: the Core group first shows the big ERROR banner. An
+/// error without a remedy of its own gets the one known for the toolkit's files.
 [[noreturn]] void RunGroupTrap(TrapGroup group, const RuntimeError& error);
 
 /// The error number still pending when the program ends (0 when none).

@@ -42,6 +42,9 @@ struct RuntimeError : std::exception {
   /// the system's reason, the caller line that would not open, the drop-file line that did not
   /// parse, a line of a door's own data file. Empty when nothing more is known.
   std::string Cause;
+  /// What the sysop can do about it, where that is known (the line after the cause). The trap
+  /// works it out for the toolkit's own files when it is left empty.
+  std::string Fix;
 };
 
 /// Raises the run-time error with that number.

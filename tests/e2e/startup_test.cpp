@@ -11,6 +11,7 @@
 
 #include "door/files.h"
 #include "door/lowlevel/local_console.h"
+#include "session/startup_notice.h"
 #include "tests/support/drop_file_samples.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
@@ -100,8 +101,14 @@ TEST(Startup, AConfigurationNamingNoFileGoesToTheErrorTrap) {
   std::string added = log.substr(first.size());
   EXPECT_EQ(added.rfind("Gatepost: ERROR #  53  in Line 0  ON ", 0), 0u) << added;
   const std::string cause = "  missing.cfg: No such file or directory\r\n";
-  EXPECT_EQ(added.find("\r\n") + 2, added.size() - cause.size()) << "the line and its cause";
-  EXPECT_EQ(added.substr(added.size() - cause.size()), cause);
+  const std::string fix =
+      "  What to do: the first word of the command line names the door's "
+      "configuration file, and the door looked for it at " +
+      folder.path() +
+      "/missing.cfg: put the configuration there, or give its path as the "
+      "first word.\r\n";
+  EXPECT_EQ(added.substr(added.find("\r\n") + 2), cause + fix) << "the line, its cause, the fix";
+  EXPECT_TRUE(screen->Contains("What to do: the first word")) << screen->Dump();
   ExpectTerminalPutBack(door);
 }
 
@@ -183,6 +190,43 @@ TEST(Startup, TheScreensAreFoundWhereverTheBoardStartsTheDoor) {
     EXPECT_EQ(door.WaitExit(kWaitMs), 128 + SIGTERM) << c.what;
   }
   EXPECT_EQ(empty.Read("GATEPOST.ERR"), "");
+}
+
+// A call that fails before the door has started tells the caller on the board's line, in one
+// line, instead of dropping them back with nothing shown: on standard input/output and on a
+// handed-over socket, for a configuration or a drop file that is not there and a drop file
+// of no known kind.
+TEST(Startup, ACallerOfACallThatCannotStartIsToldSo) {
+  TempFolder folder;
+  folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\r\nReef Board\r\nSam\r\nDiver\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int error;
+  } cases[] = {
+      {{"MISSING.CFG", "STDIO"}, 53},
+      {{"LAGOON.CFG", "STDIO", "DROPFILE:/nowhere/node1/DOOR32.SYS"}, 76},
+      {{"LAGOON.CFG", "STDIO", "DROPFILE:" + folder.path() + "/CALLINFO.TXT"}, 64},
+      {{"LAGOON.CFG", "DROPFILE:" + folder.path() + "/DOOR.SYS"}, 53},
+  };
+  for (const Case& c : cases) {
+    ::unlink((folder.path() + "/GATEPOST.ERR").c_str());
+    const bool stdio = c.args.size() > 1 && c.args[1] == "STDIO";
+    SocketCaller caller;
+    ProgramOptions options{
+        .args = c.args, .folder = folder.path(), .env = {}, .callerOnTerminal = stdio};
+    if (!stdio) options.args.push_back("SOCKET:" + std::to_string(caller.DoorEnd()));
+    PtyProgram door(options);
+    caller.LetGoOfDoorEnd();
+    if (stdio) {
+      EXPECT_TRUE(door.WaitFor(kCouldNotStartNotice, kWaitMs)) << door.screen().Dump();
+    } else {
+      EXPECT_TRUE(caller.WaitFor(door, kCouldNotStartNotice, kWaitMs)) << caller.screen().Dump();
+    }
+    EXPECT_EQ(door.WaitExit(kWaitMs), 0) << options.args.back();
+    EXPECT_EQ(folder.Read("GATEPOST.ERR").rfind("Gatepost: ERROR #  " + std::to_string(c.error), 0),
+              0u)
+        << folder.Read("GATEPOST.ERR");
+  }
 }
 
 // A console of 80x24, the usual default, would put the status bar over the text: the sysop is

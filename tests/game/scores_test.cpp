@@ -213,6 +213,12 @@ TEST_F(GameTest, AFolderThatCannotBeWrittenCostsTheRecordNotTheCall) {
       log.find("\r\n  " + Folder() + "/no such folder/LAGOON.SCO: the score cannot be kept: "),
       std::string::npos)
       << log;
+  // What to do: the folder, and why the game needs to write it.
+  EXPECT_NE(log.find("\r\n  What to do: let the user of every node write to " + Folder() +
+                     "/no such folder (GATEPOST_DATA, else the configuration file's folder): the "
+                     "game keeps the scores and the bulletins there.\r\n"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace

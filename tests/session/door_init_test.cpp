@@ -30,6 +30,7 @@
 #include "tests/support/door_test.h"
 #include "tests/support/ended_process.h"
 #include "tests/support/screen.h"
+#include "tests/support/system_log_socket.h"
 
 namespace gatepost::testing {
 namespace {
@@ -250,7 +251,13 @@ TEST_F(DoorInitTest, AMissingConfigurationFileGoesToTheTrap) {
   EXPECT_EQ(local.Cell(8, 15).text, "█");
   EXPECT_EQ(ReadFile(kErrorLogName),
             "Gatepost: ERROR #  53  in Line 0  ON 01-15-1994 AT 14:05:07\r\n"
-            "  nothing.cfg: No such file or directory\r\n");
+            "  nothing.cfg: No such file or directory\r\n"
+            "  What to do: the first word of the command line names the door's configuration "
+            "file, and the door looked for it at " +
+                Folder() +
+                "/nothing.cfg: put the configuration there, or give its path as the "
+                "first word.\r\n");
+  EXPECT_TRUE(local.Contains("  What to do: the first word")) << local.Dump();
 }
 
 TEST_F(DoorInitTest, AShortConfigurationFileIsInputPastEnd) {
@@ -364,53 +371,84 @@ TEST_F(DoorInitTest, ALineThatWillNotOpenEndsTheDoor) {
   EXPECT_TRUE(local.Contains("  Aborting......."));
   EXPECT_EQ(ReadFile(kErrorLogName),
             "Gatepost: ERROR #  68  in Line 0  ON 01-15-1994 AT 14:05:00\r\n  " + CommOpenError() +
-                "\r\n");
+                "\r\n  What to do: the board must start the door with the caller's connected "
+                "socket open as descriptor 987 (its placeholder for the socket handle).\r\n");
   EXPECT_EQ(ReadFile("DOOR.SYS"), board);
 }
 
 // Under the error's line the log names what failed: the file and the system's reason, the
-// line of a file that is not there, the drop-file line that does not parse.
-TEST_F(DoorInitTest, TheLogNamesTheCauseUnderTheErrorLine) {
+// line of a file that is not there, the drop-file line that does not parse; and under that,
+// where it is known, what the sysop can do about it.
+TEST_F(DoorInitTest, TheLogNamesTheCauseAndTheRemedyUnderTheErrorLine) {
+  const std::string configuration = Folder() + "/lagoon.cfg";
+  const std::string boardWrites =
+      "): have the board write the node's drop file there, or name "
+      "the path it writes.";
   struct Case {
     const char* what;
     std::vector<std::string> configuration;
+    std::string word;    // after the configuration's path, when not empty
     std::string gtUser;  // written as GTUSER.BBS when not empty
     int number;
     std::string cause;
+    std::string fix;  // empty: none known
   } cases[] = {
       {"a missing drop file",
        {Folder() + "/DOOR.SYS", "Reef", "Sam", "Diver"},
        "",
+       "",
        kFileNotFound,
-       Folder() + "/DOOR.SYS: No such file or directory"},
+       Folder() + "/DOOR.SYS: No such file or directory",
+       "the door looked for the drop file at " + Folder() +
+           "/DOOR.SYS (named by line 1 of the configuration file " + configuration + boardWrites},
       {"a node folder that is not there",
        {Folder() + "/node9/DOOR.SYS", "Reef", "Sam", "Diver"},
        "",
+       "",
        kPathNotFound,
-       Folder() + "/node9/DOOR.SYS: No such file or directory"},
+       Folder() + "/node9/DOOR.SYS: No such file or directory",
+       "the door looked for the drop file at " + Folder() +
+           "/node9/DOOR.SYS (named by line 1 of the configuration file " + configuration +
+           boardWrites},
+      {"a drop file the command line names, relative to the current folder",
+       {"/nowhere/DOOR.SYS", "Reef", "Sam", "Diver"},
+       "DROPFILE:node7/DOOR.SYS",
+       "",
+       kPathNotFound,
+       "node7/DOOR.SYS: No such file or directory",
+       "the door looked for the drop file at " + Folder() +
+           "/node7/DOOR.SYS (named by the command line's DROPFILE: word" + boardWrites},
       {"a configuration of three lines",
        {"DOOR.SYS", "Reef", "Sam"},
        "",
+       "",
        kInputPastEnd,
-       Folder() + "/lagoon.cfg: the file ends after line 3"},
+       configuration + ": the file ends after line 3",
+       "give " + configuration +
+           " its four lines: the drop file's path, the board's name, the sysop's first name and "
+           "last name."},
       {"a GTUSER.BBS line that cannot be cut",
        {"GTUSER.BBS", "Reef", "Sam", "Diver"},
+       "",
        "AJohn\tSmith",
        kIllegalFunctionCall,
-       "GTUSER.BBS line 1: \"AJohn?Smith\""},
+       "GTUSER.BBS line 1: \"AJohn?Smith\"",
+       ""},
   };
   for (const Case& c : cases) {
     ResetDoorRecord();
     ::unlink(kErrorLogName);
     if (!c.gtUser.empty()) WriteFile("GTUSER.BBS", c.gtUser + "\r\n");
-    ASSERT_TRUE(Start({Configuration(c.configuration)})) << c.what;
+    std::vector<std::string> tail{Configuration(c.configuration)};
+    if (!c.word.empty()) tail.push_back(c.word);
+    ASSERT_TRUE(Start(tail)) << c.what;
     CloseConfigurationFile();
     const std::string log = ReadFile(kErrorLogName);
     const std::string partsLine =
         "Gatepost: ERROR #  " + std::to_string(c.number) + "  in Line 0  ON 01-15-1994 AT ";
     ASSERT_EQ(log.rfind(partsLine, 0), 0u) << c.what << ": " << log;
     const std::size_t end = log.find("\r\n");
-    EXPECT_EQ(log.substr(end + 2), "  " + c.cause + "\r\n") << c.what;
+    EXPECT_EQ(log.substr(end + 2), "  " + c.cause + "\r\n" + ErrorFixLine(c.fix)) << c.what;
     Screen local;
     local.Feed(console);
     EXPECT_TRUE(local.Contains("  " + c.cause)) << c.what << local.Dump();
@@ -438,6 +476,24 @@ TEST_F(DoorInitTest, WithoutALocalScreenTheSysopReadsWhyOnStandardError) {
   ASSERT_GT(count, 0);
   EXPECT_EQ(std::string(buffer), "Cannot open the caller line: " + CommOpenError() + "\n");
   EXPECT_NE(ReadFile(kErrorLogName).find("ERROR #  68 "), std::string::npos);
+}
+
+// A door started in a folder it may not write still leaves its failure in the system log,
+// with why GATEPOST.ERR is missing and what to do about it.
+TEST_F(DoorInitTest, AStartUpFailureInAnUnwritableFolderLandsInTheSystemLog) {
+  SystemLogSocket systemLog(Folder() + "/log");
+  Door.DoorShortName = "LAGOON";
+  ASSERT_EQ(::mkdir(kErrorLogName, 0755), 0);  // root writes anywhere: a folder in its way
+  UseConsole(nullptr);
+  ASSERT_TRUE(Start({"missing.cfg", "STDIO"}));
+  const std::vector<std::string> lines = systemLog.Lines("lagoon");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("Gatepost: ERROR #  53  in Line 0  ON 01-15-1994 AT ", 0), 0u)
+      << lines[0];
+  EXPECT_EQ(lines[1], "missing.cfg: No such file or directory");
+  EXPECT_EQ(lines[2].rfind("What to do: the first word of the command line", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("GATEPOST.ERR cannot be written in " + Folder(), 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4].rfind("What to do: let the user the door runs as", 0), 0u) << lines[4];
 }
 
 // Boards write each node's drop file in its own folder and name it on the command line.
@@ -553,27 +609,40 @@ TEST_F(DoorInitTest, WithoutALocalScreenEveryStartUpFailureLeavesItsLine) {
   const std::string refused = "127.0.0.1 port " + port + ": Connection refused";
   const std::string noPort = "CONNECT: no port number (1 to 65535)";
   const std::string shortFile = "Error reading " + Folder() + "/SHORTDOOR.SYS";
+  const std::string knownKinds =
+      "name a drop file whose name ends in one of USERS.SYS, PCBOARD.SYS, DOOR.SYS, "
+      "CALLINFO.BBS, USERINFO.DAT, DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS "
+      "or DOOR32.SYS.";
   struct Case {
     std::string configured;  // configuration line 1; empty: no configuration file
     std::vector<std::string> words;
     int error;
     std::string reason;  // on standard error
     std::string cause;   // under the error's line in the log
+    std::string fix;     // under the cause; empty: none known
   } cases[] = {
       {"",
        {},
        64,
        "No Configuration file has been specified!\n",
-       "No Configuration file has been specified!"},
-      {"/bbs/CALLINFO.TXT", {}, 64, unknown + "\n", unknown},
-      {"/bbs/CALLINFO.TXT", {"STDIO"}, 64, "", unknown},
-      {Folder() + "/SHORTDOOR.SYS", {}, 62, shortFile + "\n", shortFile},
+       "No Configuration file has been specified!",
+       "start the door with the path of its configuration file as the first word."},
+      {"/bbs/CALLINFO.TXT", {}, 64, unknown + "\n", unknown, knownKinds},
+      {"/bbs/CALLINFO.TXT", {"STDIO"}, 64, "", unknown, knownKinds},
+      {Folder() + "/SHORTDOOR.SYS", {}, 62, shortFile + "\n", shortFile, ""},
       {"DOOR.SYS",
        {"CONNECT:" + port},
        68,
        "Cannot open the caller line: " + refused + "\n",
-       refused},
-      {"DOOR.SYS", {"connect:x"}, 68, "Cannot open the caller line: " + noPort + "\n", noPort},
+       refused,
+       "the board must listen on 127.0.0.1 port " + port +
+           " while it starts the door (its placeholder for the door's port)."},
+      {"DOOR.SYS",
+       {"connect:x"},
+       68,
+       "Cannot open the caller line: " + noPort + "\n",
+       noPort,
+       "give CONNECT: the port the board listens on (1 to 65535)."},
   };
   UseConsole(nullptr);
   for (const Case& c : cases) {
@@ -598,7 +667,7 @@ TEST_F(DoorInitTest, WithoutALocalScreenEveryStartUpFailureLeavesItsLine) {
     EXPECT_EQ(std::string(buffer, count > 0 ? static_cast<std::size_t>(count) : 0), c.reason);
     EXPECT_EQ(ReadFile(kErrorLogName), "Gatepost: ERROR #  " + std::to_string(c.error) +
                                            "  in Line 0  ON 01-15-1994 AT 14:05:00\r\n  " +
-                                           c.cause + "\r\n")
+                                           c.cause + "\r\n" + ErrorFixLine(c.fix))
         << CommandTail();
   }
 }

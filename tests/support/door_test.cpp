@@ -11,6 +11,7 @@
 #include <gatepost/data_files.h>
 #include <gatepost/door_record.h>
 
+#include "door/system_log.h"
 #include "session/session_hooks.h"
 
 namespace gatepost::testing {
@@ -20,6 +21,7 @@ void DoorTest::SetUp() {
   keyboard_ = LocalKeyboard(keyPipe_[0]);
   ResetRun(Platform{&clock, &localConsole_, &keyboard_, LendingOpener()});
   SetInstalledDataFolder("");
+  SetSystemLogPath("");  // a test's failures stay out of the machine's log
   InstallSessionHooks();
   auto memory = std::make_unique<MemoryLine>();
   line = memory.get();
@@ -38,6 +40,7 @@ void DoorTest::SetUp() {
 
 void DoorTest::TearDown() {
   ResetRun(Platform{});
+  SetSystemLogPath(kSystemLogPath);
   ForgetLentLine();
   ::close(keyPipe_[0]);
   ::close(keyPipe_[1]);
