@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include <gatepost/runtime_error.h>
 #include <gatepost/text.h>
@@ -202,23 +203,49 @@ std::string TextFileReader::ReadLine() {
   return line;
 }
 
+namespace {
+
+// A lock held by a writer that is appending is let go at once; another process may hold it
+// for good (anyone who can read the file can lock it), so it is tried for a second at most.
+constexpr int kLockTries = 100;
+constexpr long kLockTryNanoseconds = 10'000'000;
+
+bool LockedWithin(int fd) {
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    const timespec pause{0, kLockTryNanoseconds};
+    ::nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+}  // namespace
+
 void AppendToFile(const std::string& given, const std::string& bytes) {
   if (given.empty()) RaiseError(kBadFileName);
   std::string path = ResolvePath(given);
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Never waiting on a FIFO without a reader, and never writing into one or a device.
+  int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) RaiseOpenError(path);
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
   struct stat before {};
+  if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+    ::close(fd);
+    RaiseError(kPathFileAccessError, path + ": not a regular file");
+  }
+  // Without the lock the bytes still go in one append, which the system keeps whole.
+  const bool locked = LockedWithin(fd);
   ::fstat(fd, &before);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
-      // Nothing half-written stays behind: the file goes back to its old length.
+      // Nothing half-written stays behind: the file goes back to its old length (only under
+      // the lock: without it, another writer's bytes may follow).
       int error = errno;
-      if (::ftruncate(fd, before.st_size) != 0) error = errno;
+      if (locked && ::ftruncate(fd, before.st_size) != 0) error = errno;
       ::close(fd);
       RaiseFileError(path, error);
     }

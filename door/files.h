@@ -76,7 +76,10 @@ class TextFileReader {
 std::vector<std::string> SplitLines(const std::string& bytes);
 
 // Appends bytes to a file, creating it when missing; the append is made under an exclusive
-// lock so that two processes never interleave. Raises a run-time error on failure.
+// lock so that two processes never interleave. A lock another process holds for more than a
+// second is not waited for: the bytes are appended in one write without it. Anything but a
+// regular file (a FIFO, a device) is refused without waiting. Raises a run-time error on
+// failure.
 void AppendToFile(const std::string& path, const std::string& bytes);
 
 // Lines joined with CR LF after each.

@@ -1,4 +1,6 @@
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +163,25 @@ TEST_F(Files, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   }
   WriteFile("just", std::string(kMostWholeFileBytes, 'x'));
   EXPECT_EQ(ReadWholeFile("just").size(), kMostWholeFileBytes);
+}
+
+// Anyone who can read the error log can lock it, and a FIFO may stand in its place: neither
+// stops the door from going on.
+TEST_F(Files, AnAppendWaitsNeitherForAForeignLockNorOnAFifo) {
+  WriteFile("GATEPOST.ERR", "first\r\n");
+  const int held = ::open("GATEPOST.ERR", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  AppendToFile("GATEPOST.ERR", "second\r\n");
+  ::close(held);
+  EXPECT_EQ(ReadFile("GATEPOST.ERR"), "first\r\nsecond\r\n");
+
+  ASSERT_EQ(::mkfifo("FIFO.ERR", 0644), 0);
+  EXPECT_NE(ErrorOf([] { AppendToFile("FIFO.ERR", "x"); }), 0);
+  const int reader = ::open("FIFO.ERR", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(ErrorOf([] { AppendToFile("FIFO.ERR", "x"); }), kPathFileAccessError);
+  ::close(reader);
 }
 
 // A line read whole keeps its start; the rest of it is passed over, and the next line follows.
