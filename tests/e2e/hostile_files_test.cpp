@@ -22,23 +22,6 @@ namespace {
 constexpr const char* kMenuPrompt = "The Choice is Yours";
 constexpr const char* kPressEnter = "Press <ENTER> to Continue";
 
-bool AnswerPositionRequest(PtyProgram& program) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (program.output().find("\x1b[6n") == std::string::npos) {
-    if (std::chrono::steady_clock::now() > end || !program.Running()) return false;
-    program.Pump(20);
-  }
-  program.Type("\x1b[1;1R");
-  return true;
-}
-
-PtyProgram StdioCall(const TempFolder& folder) {
-  return PtyProgram({.args = {"LAGOON.CFG", "STDIO"},
-                     .folder = folder.path(),
-                     .env = {},
-                     .callerOnTerminal = true});
-}
-
 bool IsLink(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);

@@ -20,24 +20,6 @@ constexpr const char* kMenuPrompt = "The Choice is Yours";
 constexpr const char* kPressEnter = "Press <ENTER> to Continue";
 constexpr const char* kQuestionPrompt = "Take a Guess!";
 
-// The caller's terminal answers the door's cursor-position request.
-bool AnswerPositionRequest(PtyProgram& program) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (program.output().find("\x1b[6n") == std::string::npos) {
-    if (std::chrono::steady_clock::now() > end || !program.Running()) return false;
-    program.Pump(20);
-  }
-  program.Type("\x1b[1;1R");
-  return true;
-}
-
-PtyProgram StdioCall(const TempFolder& folder) {
-  return PtyProgram({.args = {"LAGOON.CFG", "STDIO"},
-                     .folder = folder.path(),
-                     .env = {},
-                     .callerOnTerminal = true});
-}
-
 TEST_F(RemoteCall, CallerOnStandardInputOutputPlaysToQuit) {
   PtyProgram caller = StdioCall(folder);
   ASSERT_TRUE(AnswerPositionRequest(caller)) << caller.screen().Dump();

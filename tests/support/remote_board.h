@@ -16,6 +16,13 @@ namespace gatepost::testing {
 std::string DoorSys(const std::string& port, const std::string& lastCalled, int minutesLeft,
                     const std::string& timeOfCall);
 
+// The caller's terminal answers the door's cursor-position request; false when none came
+// within 10 seconds.
+bool AnswerPositionRequest(PtyProgram& program);
+
+// A remote call with the caller on the door's standard input/output, in the board's folder.
+PtyProgram StdioCall(const TempFolder& folder);
+
 // A board's folder: the screen files, LAGOON.CFG and a DOOR.SYS for a caller with 30 minutes
 // (or as many as GiveDoorSys says).
 class RemoteCall : public ::testing::Test {
