@@ -24,19 +24,24 @@ int NumberAt(std::string_view params, std::size_t index) {
   return value;
 }
 
-// One whole UTF-8 character (as Feed gathers it) as a cell keeps it.
+// One whole UTF-8 character (as Feed gathers it) as a cell keeps it. An overlong form, a C1
+// control or a surrogate is no glyph: it is kept as U+FFFD, so that the replay never hands a
+// terminal a control.
 char16_t CodeOf(std::string_view glyph) {
   const auto byte = [&](std::size_t i) { return static_cast<char16_t>(glyph[i] & 0x3F); };
   const auto lead = static_cast<unsigned char>(glyph[0]);
+  char16_t code = u'\uFFFD';
   switch (glyph.size()) {
     case 1:
       return lead;
     case 2:
-      return static_cast<char16_t>((lead & 0x1F) << 6 | byte(1));
+      code = static_cast<char16_t>((lead & 0x1F) << 6 | byte(1));
+      return code < 0xA0 ? u'\uFFFD' : code;
     case 3:
-      return static_cast<char16_t>((lead & 0x0F) << 12 | byte(1) << 6 | byte(2));
+      code = static_cast<char16_t>((lead & 0x0F) << 12 | byte(1) << 6 | byte(2));
+      return code < 0x800 || (code >= 0xD800 && code <= 0xDFFF) ? u'\uFFFD' : code;
     default:
-      return u'\uFFFD';
+      return code;
   }
 }
 

@@ -179,10 +179,13 @@ TEST(ScreenModelCells, KeepEachGlyphOfThePcSetAndStandInForOthersBeyondTheFirstP
     const char* replayed;
   };
   const Case cases[] = {
-      {"A", "A"},                // one byte
-      {"\u00e9", "\u00e9"},      // two: PC 0x82
-      {"\u2588", "\u2588"},      // three: PC 0xDB
-      {"\U0001F600", "\uFFFD"},  // four: no PC glyph needs one
+      {"A", "A"},                  // one byte
+      {"\u00e9", "\u00e9"},        // two: PC 0x82
+      {"\u2588", "\u2588"},        // three: PC 0xDB
+      {"\U0001F600", "\uFFFD"},    // four: no PC glyph needs one
+      {"\xc0\x9b", "\uFFFD"},      // an overlong Esc: never a control in the replay
+      {"\u009b", "\uFFFD"},        // a C1 control
+      {"\xed\xa0\x80", "\uFFFD"},  // a surrogate
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.fed);
