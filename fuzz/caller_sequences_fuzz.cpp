@@ -1,6 +1,7 @@
 // The caller-input sequence reader on whatever a caller's terminal sends, as pairs of a pause
-// (in steps of 4 ms) and a byte: it never crashes, never lets Esc or a C1 CSI through, gives
-// back only bytes it was given, and after a pause reads a plain key as the key again.
+// (in steps of 4 ms) and a byte: it never crashes, never lets Esc or a C1 string's opening
+// through, gives back only bytes it was given, and after a pause reads a plain key as the key
+// again.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++given;
     if (own < 0) continue;
     ++taken;
-    if (own != data[i + 1] || own == 27 || own == 0x9b) __builtin_trap();
+    if (own != data[i + 1] || own == 27 || own == 0x90 || own == 0x98 || own == 0x9d ||
+        own == 0x9e || own == 0x9f) {
+      __builtin_trap();
+    }
   }
   if (taken > given) __builtin_trap();
   if (sequences.Feed('z', now + gatepost::CallerSequences::kPauseMs + 1) != 'z') __builtin_trap();
