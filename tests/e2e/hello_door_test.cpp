@@ -3,7 +3,6 @@
 // against an installed toolkit, named by HELLO_DOOR.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -29,17 +28,6 @@ DropFileLines Board(const std::string& timeOfCall) {
 // What the door's writer leaves: the date in its own form and the minutes left.
 DropFileLines WrittenBack(const std::string& timeOfCall, int minutesLeft) {
   return WithLines(Board(timeOfCall), {{17, "01-15-93"}, {19, std::to_string(minutesLeft)}});
-}
-
-// The caller's terminal answers the door's cursor-position request.
-bool AnswerPositionRequest(PtyProgram& door) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (door.output().find("\x1b[6n") == std::string::npos) {
-    if (std::chrono::steady_clock::now() > end || !door.Running()) return false;
-    door.Pump(20);
-  }
-  door.Type("\x1b[1;1R");
-  return true;
 }
 
 TEST(HelloDoor, GreetsEchoesALineOfThirtyAndWritesTheDropFileBack) {

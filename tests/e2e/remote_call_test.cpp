@@ -3,7 +3,6 @@
 // socket speaking telnet. The door must play, end with the drop file written back, and end
 // at once when the caller hangs up.
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>

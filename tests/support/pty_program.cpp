@@ -175,4 +175,14 @@ std::string TempFolder::Read(const std::string& name) const {
   return bytes.str();
 }
 
+bool AnswerPositionRequest(PtyProgram& program) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (program.output().find("\x1b[6n") == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end || !program.Running()) return false;
+    program.Pump(20);
+  }
+  program.Type("\x1b[1;1R");
+  return true;
+}
+
 }  // namespace gatepost::testing

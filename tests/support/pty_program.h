@@ -70,6 +70,10 @@ class PtyProgram {
 
 // A fresh temporary folder (removed with the object), with the game's screen files and
 // QUESTIONS.TXT copied in when asked.
+// The caller's terminal answers the door's cursor-position request; false when none came
+// within 10 seconds.
+bool AnswerPositionRequest(PtyProgram& program);
+
 class TempFolder {
  public:
   explicit TempFolder(bool withScreenFiles = false);

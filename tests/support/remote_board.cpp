@@ -1,6 +1,5 @@
 #include "tests/support/remote_board.h"
 
-#include <chrono>
 #include <string>
 #include <utility>
 
@@ -86,16 +85,6 @@ std::string DoorSys(const std::string& port, const std::string& lastCalled, int 
     line.clear();
   }
   return text;
-}
-
-bool AnswerPositionRequest(PtyProgram& program) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (program.output().find("\x1b[6n") == std::string::npos) {
-    if (std::chrono::steady_clock::now() > end || !program.Running()) return false;
-    program.Pump(20);
-  }
-  program.Type("\x1b[1;1R");
-  return true;
 }
 
 PtyProgram StdioCall(const TempFolder& folder) {

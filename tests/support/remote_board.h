@@ -16,10 +16,6 @@ namespace gatepost::testing {
 std::string DoorSys(const std::string& port, const std::string& lastCalled, int minutesLeft,
                     const std::string& timeOfCall);
 
-// The caller's terminal answers the door's cursor-position request; false when none came
-// within 10 seconds.
-bool AnswerPositionRequest(PtyProgram& program);
-
 // A remote call with the caller on the door's standard input/output, in the board's folder.
 PtyProgram StdioCall(const TempFolder& folder);
 
