@@ -2,7 +2,6 @@
 #include <gatepost/program.h>
 
 #include "command_help.h"
-#include "game_files.h"
 #include "run_game.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +9,5 @@ int main(int argc, char** argv) {
   // starts it.
   gatepost::SetInstalledDataFolder(LAGOON_DATA_FOLDER);
   gatepost::SetDoorHelp(lagoon::UsageText(), lagoon::VersionText());
-  lagoon::NoteCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
   return gatepost::RunDoor(argc, argv, lagoon::RunGame);
 }

@@ -11,6 +11,7 @@
 
 #include <gatepost/door_record.h>
 
+#include "door/command_line.h"
 #include "game/game_files.h"
 #include "game/score_board.h"
 #include "game/scores_file.h"
@@ -189,7 +190,7 @@ TEST(DataFolder, IsNamedByTheEnvironmentElseByTheConfigurationFile) {
       {{}, nullptr, "."},
   };
   for (const DataFolderCase& c : cases) {
-    NoteCommandLine(c.args);
+    gatepost::SetCommandLine(c.args);
     if (c.data != nullptr) {
       ::setenv("GATEPOST_DATA", c.data, 1);
     } else {
@@ -199,7 +200,7 @@ TEST(DataFolder, IsNamedByTheEnvironmentElseByTheConfigurationFile) {
     EXPECT_EQ(DataFilePath("LAGOON.SCO"),
               c.expected == "/" ? "/LAGOON.SCO" : c.expected + "/LAGOON.SCO");
   }
-  NoteCommandLine({});
+  gatepost::SetCommandLine({});
   ::unsetenv("GATEPOST_DATA");
 }
 
