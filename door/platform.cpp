@@ -63,7 +63,7 @@ void ResetRun(Platform installed) {
   SetExitCode(0);
   SetPendingError(0, 0);
   SetReportedDosVersion(6, 22);
-  SetStalledOutputWatch(nullptr);
+  SetDoorWatch(nullptr);
   SetSessionHooks(SessionHooks{});
   ForgetConfigurationFile();
   SetConfigurationFolder("");

@@ -29,6 +29,8 @@ constexpr char kBackspace = 8;
 constexpr char kDelete = 127;
 constexpr char kEnter = 13;
 constexpr int kWrapColumn = 80;
+// Caller bytes one pass reads at most while they make no key (escape sequences swallowed).
+constexpr int kMostCallerBytesPerPass = 256;
 
 bool IsByte(const std::string& key, char byte) {
   return key.size() == 1 && key[0] == byte;
@@ -108,10 +110,14 @@ WaitResult WaitForNextPass(std::int32_t start, long timeout, long limit) {
 CallerSequences callerSequences;
 
 // The caller's next byte of their own, 0 when none has come: escape sequences from the
-// caller's terminal are read through whole and never become keys.
+// caller's terminal are read through whole and never become keys. A pass reads a bounded
+// amount, so that however much the caller sends, the sysop's keys and the limits get their
+// turn at every pass.
 int ReadCallerByte() {
-  while (CharsWaiting() == 1) {
+  for (int read = 0; read < kMostCallerBytesPerPass && CharsWaiting() == 1; ++read) {
     const int byte = ReadChar();
+    // Any key the caller presses, a swallowed one too, shows the caller is there.
+    Door.LastKeyTime = SecondsNow();
     const int own =
         callerSequences.Feed(static_cast<unsigned char>(byte), DayMilliseconds(TheClock().Now()));
     if (own >= 0) return own;
@@ -119,10 +125,66 @@ int ReadCallerByte() {
   return 0;
 }
 
+// A key typed by either side: Backspace, Enter or a character goes into the input, anything
+// else is passed over. True when the input is over.
+bool TypeKey(const std::string& key, int maxLen, int fg, int bg) {
+  if (IsErase(key)) {
+    if (!Door.InputText.empty()) RubOut();
+    return false;
+  }
+  if (IsByte(key, kEnter)) {
+    EndInput();
+    return true;
+  }
+  if (!IsPrintable(key)) return false;
+  Echo(key, fg, bg);
+  Door.InputText += key;
+  if (WrapLastWord(fg, bg)) return true;
+  if (maxLen > 0 && Door.InputText.size() >= static_cast<std::size_t>(maxLen)) {
+    EndInput();
+    return true;
+  }
+  return false;
+}
+
+// The sysop's key, typed into the input and then through the hot-key table. True when the
+// input is over.
+bool TakeSysopKey(const std::string& key, int maxLen, int fg, int bg) {
+  if (TypeKey(key, maxLen, fg, bg)) return true;
+  SetKeyCode(key);
+  switch (ApplySysopKey()) {
+    case SysopKeyOutcome::kGoOn:
+      return false;
+    case SysopKeyOutcome::kInputEnds:
+      EndInput();
+      return true;
+    case SysopKeyOutcome::kReturnNow:
+      return true;
+  }
+  return false;
+}
+
+// The caller's key: an arrow word when those are on, else typed into the input. True when
+// the input is over.
+bool TakeCallerKey(int byte, int maxLen, int fg, int bg) {
+  const std::string key(1, static_cast<char>(byte));
+  SetKeyCode(key);
+  if (Door.ArrowWords == 1) {
+    if (const char* word = ArrowWord(Door.KeyCode)) {
+      Door.InputText = word;
+      EndInput();
+      return true;
+    }
+  }
+  return TypeKey(key, maxLen, fg, bg);
+}
+
 void ReadInput(int maxLen, long timeout, int fg, int bg) {
   Door.InputText.clear();
-  Door.LastKeyTime = SecondsNow();
-  const std::int32_t start = Door.LastKeyTime;
+  // The idle time runs on from the last key, across prompts: a caller who presses nothing
+  // reaches the idle limit at a prompt that asks again and again as anywhere else.
+  const std::int32_t start = SecondsNow();
+  if (Door.LastKeyTime < 1) Door.LastKeyTime = start;
   const long limit = std::labs(timeout);
 
   std::int32_t lastPass = start;
@@ -137,54 +199,18 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
     std::int32_t lastKey = Door.LastKeyTime;
     RunTimeWatch(lastKey);
 
-    std::string remote;
-    int remoteCode = 0;
-    if (Door.LocalMode == 0) {
-      remote = std::string(1, static_cast<char>(ready.callerInput ? ReadCallerByte() : 0));
-      SetKeyCode(remote);
-      remoteCode = Door.KeyCode;
-    }
-
-    const std::string local = ready.localKey ? Keyboard().NextKey() : std::string();
-
-    if (Door.ArrowWords == 1) {
-      if (const char* word = ArrowWord(remoteCode)) {
-        Door.InputText = word;
-        EndInput();
-        return;
+    // The sysop's key has its turn first, and the caller's byte is read only while the input
+    // goes on: a key that ends the input leaves the other side's key waiting, never lost.
+    if (ready.localKey) {
+      const std::string local = Keyboard().NextKey();
+      if (!local.empty()) {
+        Door.LastKeyTime = now;
+        if (TakeSysopKey(local, maxLen, fg, bg)) return;
       }
     }
-
-    if (IsErase(remote) || IsErase(local)) {
-      if (!Door.InputText.empty()) RubOut();
-    } else if (IsByte(remote, kEnter) || IsByte(local, kEnter)) {
-      EndInput();
-      return;
-    } else if (IsPrintable(local) || IsPrintable(remote)) {
-      // When both sides typed a character in the same pass, the sysop's is taken.
-      const std::string& typed = IsPrintable(local) ? local : remote;
-      Door.LastKeyTime = now;
-      Echo(typed, fg, bg);
-      Door.InputText += typed;
-      if (WrapLastWord(fg, bg)) return;
-      if (maxLen > 0 && Door.InputText.size() >= static_cast<std::size_t>(maxLen)) {
-        EndInput();
-        return;
-      }
-    }
-
-    if (!local.empty()) {
-      Door.LastKeyTime = now;
-      SetKeyCode(local);
-      switch (ApplySysopKey()) {
-        case SysopKeyOutcome::kGoOn:
-          break;
-        case SysopKeyOutcome::kInputEnds:
-          EndInput();
-          return;
-        case SysopKeyOutcome::kReturnNow:
-          return;
-      }
+    if (Door.LocalMode == 0 && ready.callerInput) {
+      const int byte = ReadCallerByte();
+      if (byte != 0 && TakeCallerKey(byte, maxLen, fg, bg)) return;
     }
 
     // Seconds after midnight: across midnight the difference turns negative and never ends it.

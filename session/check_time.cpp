@@ -11,7 +11,6 @@
 
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
-#include "door/lowlevel/local_keyboard.h"
 #include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "dropfiles/text_rules.h"
@@ -22,6 +21,7 @@ namespace gatepost {
 namespace {
 
 constexpr std::int16_t kDefaultKeyboardTimeout = 300;
+constexpr std::int32_t kSecondsPerDay = 86400;
 
 struct IdleWindow {
   std::int32_t from;
@@ -68,42 +68,26 @@ void ReopenLine() {
   Door.LocalMode = 0;
 }
 
-// The keyboard time-out and the end of the caller's time; returns the idle seconds.
-std::int32_t EndWhenOutOfTime(std::int32_t& lastKeyTime) {
-  if (lastKeyTime < 1) lastKeyTime = SecondsNow();
-  const std::int32_t idle = SecondsNow() - lastKeyTime;
-  Door.KeyboardTimeout = KeyboardTimeoutInForce();
-
-  if (idle > Door.KeyboardTimeout) {
-    SayOnTheLine(TimeoutLine(Door.KeyboardTimeout));
-    Delay(2);
-    DoorExit("Y");
-  }
-  if (Door.MinutesRemaining < 2) {
-    SayOnTheLine("Sorry, but your time has expired!");
-    DoorExit("Y");
-  }
-  return idle;
-}
-
 void CheckIdleAndTime(std::int32_t& lastKeyTime) {
-  const std::int32_t idle = EndWhenOutOfTime(lastKeyTime);
+  const std::int32_t idle = EndCallWhenOutOfTime(lastKeyTime);
   Console().MoveCursor(Door.CursorRow, Door.CursorCol);
   if (RemoteCall() && InReopenWindow(idle)) ReopenLine();
 }
 
-// When the idle time (seconds since `lastKeyTime`) first exceeds the limit; -1 past midnight.
-long MillisecondsUntilIdleLimit(std::int32_t lastKeyTime) {
-  return MillisecondsUntilSecondOfDay(static_cast<long>(lastKeyTime) + KeyboardTimeoutInForce() +
-                                      1);
+// Milliseconds until the idle time (seconds since `lastKeyTime`) reaches `seconds`; 0 when it
+// has.
+long MillisecondsUntilIdle(std::int32_t lastKeyTime, std::int32_t seconds) {
+  const std::int32_t idle = IdleSeconds(lastKeyTime);
+  if (idle >= seconds) return 0;
+  return (seconds - idle) * 1000L - TheClock().Now().Millisecond;
 }
 
 // The next re-open: the start of a window ahead, or the next second inside one.
 long MillisecondsUntilReopen(std::int32_t lastKeyTime) {
-  const std::int32_t idle = SecondsNow() - lastKeyTime;
+  const std::int32_t idle = IdleSeconds(lastKeyTime);
   for (const IdleWindow& window : kReopenWindows) {
-    if (idle < window.from) return MillisecondsUntilSecondOfDay(lastKeyTime + window.from);
-    if (idle <= window.to) return MillisecondsUntilSecondOfDay(SecondsNow() + 1L);
+    if (idle < window.from) return MillisecondsUntilIdle(lastKeyTime, window.from);
+    if (idle <= window.to) return MillisecondsUntilIdle(lastKeyTime, idle + 1);
   }
   return -1;
 }
@@ -124,7 +108,43 @@ void TellTheSysop() {
 }  // namespace
 
 void CheckTime(std::int32_t& lastKeyTime) {
+  // The time check's own pauses (its goodbye, a re-open) do not run it again.
+  const DoorWatchOff watchOff;
   Guarded(TrapGroup::Core, [&] { CheckIdleAndTime(lastKeyTime); });
+}
+
+std::int32_t IdleSeconds(std::int32_t lastKeyTime) {
+  std::int32_t idle = SecondsNow() - lastKeyTime;
+  // Behind the last key by more than half a day, the clock has passed midnight since; by less,
+  // it was put back (summer time ending), which is no idle time.
+  if (idle < 0) idle = -idle > kSecondsPerDay / 2 ? idle + kSecondsPerDay : 0;
+  return idle;
+}
+
+std::int32_t EndCallWhenOutOfTime(std::int32_t& lastKeyTime) {
+  if (lastKeyTime < 1) lastKeyTime = SecondsNow();
+  const std::int32_t idle = IdleSeconds(lastKeyTime);
+  Door.KeyboardTimeout = KeyboardTimeoutInForce();
+
+  // The call ends from here: the goodbye's waits, on a line that may take nothing, watch
+  // nothing more and give up after their bound.
+  if (idle > Door.KeyboardTimeout) {
+    SetCallEnding(true);
+    SayOnTheLine(TimeoutLine(Door.KeyboardTimeout));
+    Delay(2);
+    DoorExit("Y");
+  }
+  if (Door.MinutesRemaining < 2) {
+    SetCallEnding(true);
+    SayOnTheLine("Sorry, but your time has expired!");
+    DoorExit("Y");
+  }
+  return idle;
+}
+
+long MillisecondsUntilIdleLimit(std::int32_t lastKeyTime) {
+  if (lastKeyTime < 1) return -1;
+  return MillisecondsUntilIdle(lastKeyTime, KeyboardTimeoutInForce() + 1);
 }
 
 long MillisecondsUntilTimeCheck(std::int32_t lastKeyTime) {
@@ -134,25 +154,6 @@ long MillisecondsUntilTimeCheck(std::int32_t lastKeyTime) {
   long due = MillisecondsUntilIdleLimit(lastKeyTime);
   if (RemoteCall()) due = Sooner(due, MillisecondsUntilReopen(lastKeyTime));
   return due;
-}
-
-long WatchWhileOutputWaits(bool newKeys) {
-  if (newKeys && Keyboard().HoldKeysFinding(ExtendedKey(scan::kF8))) DoorExit("Y");
-  Guarded(TrapGroup::Core, [] {
-    // The time fields follow the clock, and the status bar shows each new minute.
-    static long shownMinute = -1;
-    const long minute = SecondsNow() / 60;
-    if (minute != shownMinute) {
-      shownMinute = minute;
-      StatusLine(kStatusClock);
-    } else {
-      UpdateTimeFields();
-    }
-    std::int32_t lastKey = Door.LastKeyTime;
-    EndWhenOutOfTime(lastKey);
-  });
-  long idleLimit = Door.LastKeyTime < 1 ? -1 : MillisecondsUntilIdleLimit(Door.LastKeyTime);
-  return Sooner(MillisecondsToNextMinute(), idleLimit);
 }
 
 void CarrierLost() {

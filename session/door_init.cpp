@@ -40,8 +40,8 @@
 #include "session/caller_streams.h"
 #include "session/door_help.h"
 #include "session/door_started.h"
+#include "session/door_watch.h"
 #include "session/session_hooks.h"
-#include "session/time_watch.h"
 #include "session/utf8_probe.h"
 
 namespace gatepost {
@@ -311,7 +311,6 @@ void OpenCallerLine() {
   if (OpenComm(Door.ComPort, Door.IrqNumber, 8, 0, 0, 3) != 0) CallerLineUnavailable();
   BindCarrierEvent(CarrierLost);
   EnableCarrierEvent(true);
-  SetStalledOutputWatch(WatchWhileOutputWaits);
 }
 
 void StartDoor() {
@@ -355,6 +354,7 @@ void StartDoor() {
   }
   OpenSysopSeat();
   ClearScreen(0);
+  SetDoorWatch(WatchWhileTheDoorWaits);
   doorStarted = true;
 }
 

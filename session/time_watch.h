@@ -1,4 +1,5 @@
-// When the time watch next has something to do, for the waits that sleep until then.
+// When the time watch next has something to do, for the waits that sleep until then, and its
+// parts that the door watch uses while the door waits outside an input.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,14 @@ namespace gatepost {
 // before the clock's next minute changes the time fields.
 long MillisecondsUntilTimeCheck(std::int32_t lastKeyTime);
 
-// What the door looks after while its output waits for a line that takes nothing: F8 from the
-// sysop, the clock, the idle limit and the time limit end the call as they would at a prompt.
-// Other keys keep their turn for the next prompt. Returns when it wants to look again.
-long WatchWhileOutputWaits(bool newKeys);
+// Seconds since the last key time (1..86399), counted across midnight.
+std::int32_t IdleSeconds(std::int32_t lastKeyTime);
+
+// Ends the call with its goodbye when the caller has been idle past the limit or the time is
+// up; otherwise returns the idle seconds. A last key time below 1 becomes now.
+std::int32_t EndCallWhenOutOfTime(std::int32_t& lastKeyTime);
+
+// Milliseconds until the idle time passes the limit, -1 for a last key time below 1.
+long MillisecondsUntilIdleLimit(std::int32_t lastKeyTime);
 
 }  // namespace gatepost

@@ -6,7 +6,7 @@
 namespace gatepost {
 
 void Delay(int seconds) {
-  if (seconds > 0) WaitFor(kWatchTimeOnly, seconds * 1000L);
+  Pause(seconds * 1000L);
 }
 
 void PauseForLocalKey(int seconds) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 namespace gatepost {
 
@@ -81,8 +82,7 @@ void LocalKeyboard::ReadAvailable(int waitMs) {
   char buffer[256];
   ssize_t count = ::read(inFd_, buffer, sizeof buffer);
   if (count > 0) {
-    pending_.append(buffer, static_cast<std::size_t>(count));
-    lastFed_ = false;
+    typed_.append(buffer, static_cast<std::size_t>(count));
   } else if (count == 0) {
     inFd_ = -1;  // the terminal has gone: no more keys
   }
@@ -108,63 +108,74 @@ KeyBytes FirstKey(std::string_view bytes, bool complete) {
   return {KeyOfSequence(bytes.substr(1, length - 1)), length};
 }
 
-std::string LocalKeyboard::NextKey() {
-  if (held_.empty()) return ParseKey();
-  std::string key = std::move(held_.front());
-  held_.erase(held_.begin());
-  return key;
+void LocalKeyboard::Queue(std::string key, bool fed) {
+  queuedBytes_ += key.size();
+  keys_.push_back(Key{std::move(key), fed});
 }
 
-bool LocalKeyboard::HoldKeysFinding(const std::string& key) {
-  bool found = false;
-  for (std::string next = ParseKey(); !next.empty(); next = ParseKey()) {
-    if (!found && next == key) {
-      found = true;
-    } else {
-      held_.push_back(std::move(next));
-    }
-  }
-  return found;
-}
-
-std::string LocalKeyboard::ParseKey() {
-  for (;;) {
-    if (pending_.empty()) ReadAvailable(0);
-    if (pending_.empty()) return std::string();
+void LocalKeyboard::SortTyped(bool waitForRest) {
+  while (!typed_.empty()) {
+    KeyBytes next = FirstKey(typed_, false);
     // An Esc waits a moment, twice at most, for the rest of its sequence.
-    KeyBytes next = FirstKey(pending_, false);
     for (int waits = 0; next.length == 0; ++waits) {
-      const std::size_t had = pending_.size();
+      if (!waitForRest) return;
+      const std::size_t had = typed_.size();
       ReadAvailable(kEscapeWaitMs);
-      next = FirstKey(pending_, waits == 1 || pending_.size() == had);
+      next = FirstKey(typed_, waits == 1 || typed_.size() == had);
     }
-    pending_.erase(0, next.length);
-    if (!next.key.empty()) return next.key;
+    if (!next.key.empty()) Queue(std::move(next.key), false);
+    typed_.erase(0, next.length);
   }
+}
+
+void LocalKeyboard::Feed(std::string_view bytes) {
+  fed_ += bytes.size();
+  while (!bytes.empty()) {
+    KeyBytes next = FirstKey(bytes, true);
+    if (!next.key.empty()) Queue(std::move(next.key), true);
+    bytes.remove_prefix(next.length);
+  }
+}
+
+std::string LocalKeyboard::NextKey() {
+  if (keys_.empty()) {
+    ReadAvailable(0);
+    SortTyped(true);
+  }
+  if (keys_.empty()) return std::string();
+  Key next = std::move(keys_.front());
+  keys_.pop_front();
+  queuedBytes_ -= next.key.size();
+  lastTakenFed_ = next.fed;
+  return std::move(next.key);
+}
+
+std::string LocalKeyboard::TakeFirst(bool (*wanted)(const std::string& key)) {
+  ReadAvailable(0);
+  SortTyped(true);
+  for (auto at = keys_.begin(); at != keys_.end(); ++at) {
+    if (!wanted(at->key)) continue;
+    std::string key = std::move(at->key);
+    lastTakenFed_ = at->fed;
+    keys_.erase(at);
+    queuedBytes_ -= key.size();
+    return key;
+  }
+  return std::string();
 }
 
 void LocalKeyboard::DropTypedKeys() {
-  for (std::size_t before = pending_.size() + 1; pending_.size() != before;) {
-    before = pending_.size();
+  for (std::size_t before = typed_.size() + 1; typed_.size() != before;) {
+    before = typed_.size();
     ReadAvailable(0);
   }
-  std::string kept;
-  std::size_t at = 0;
-  while (at < pending_.size()) {
-    if (pending_[at] != 27) {
-      ++at;
-      continue;
-    }
-    // An escape sequence is a sysop key, or the start of one still arriving: it stays. An Esc
-    // right before another is a key of its own.
-    const bool loneEsc = at + 1 < pending_.size() && pending_[at + 1] == 27;
-    std::size_t length = loneEsc ? 1 : SequenceLength(std::string_view(pending_).substr(at));
-    if (length == 0) length = pending_.size() - at;
-    kept += pending_.substr(at, length);
-    at += length;
-  }
-  pending_ = kept;
-  std::erase_if(held_, [](const std::string& key) { return key.size() == 1 && key[0] != 27; });
+  // A sequence still arriving is a sysop key on its way: it stays.
+  SortTyped(false);
+  std::erase_if(keys_, [this](const Key& one) {
+    const bool ordinary = one.key.size() == 1 && one.key[0] != 27;
+    if (ordinary) queuedBytes_ -= one.key.size();
+    return ordinary;
+  });
 }
 
 }  // namespace gatepost

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace gatepost {
 
@@ -34,6 +34,8 @@ constexpr unsigned char kAltX = 0x2D;
 constexpr unsigned char kAltN = 0x31;
 }  // namespace scan
 
+// The sysop's keys from both of the places the sysop types (this terminal and the attached
+// ones) wait in one queue, in the order they came, until the door takes them.
 class LocalKeyboard {
  public:
   // inFd -1: no keyboard.
@@ -44,35 +46,43 @@ class LocalKeyboard {
   std::string NextKey();
   // The descriptor to wait on, -1 when there is none.
   int PollFd() const { return inFd_; }
-  // True when bytes already read are waiting to become keys.
-  bool HasPending() const { return !pending_.empty() || !held_.empty(); }
-  // Takes in the keys typed so far and holds them for NextKey, all but the first one that is
-  // `key`; true when that one came (it is taken). For a look at the keys while the door is
-  // busy, so that one key can act at once and the others keep their turn.
-  bool HoldKeysFinding(const std::string& key);
-  // Bytes typed on another terminal (an attached sysop's), taken as if typed here.
-  void Feed(std::string_view bytes) {
-    pending_.append(bytes);
-    fed_ += bytes.size();
-    lastFed_ = true;
-  }
-  // Whether the latest bytes came through Feed rather than from this keyboard's terminal.
-  bool LastKeysFed() const { return lastFed_; }
-  std::size_t PendingBytes() const { return pending_.size(); }
+  // True when keys, or bytes that may become keys, are waiting.
+  bool HasPending() const { return !keys_.empty() || !typed_.empty(); }
+  // True when bytes read from the terminal wait to be sorted into keys.
+  bool HasUnsortedBytes() const { return !typed_.empty(); }
+  // Takes in the keys typed so far and takes out the first one for which `wanted` holds (the
+  // empty text when none does); the others keep their place and order. For a key that acts
+  // while the door is busy, ahead of keys that wait for the next prompt.
+  std::string TakeFirst(bool (*wanted)(const std::string& key));
+  // Bytes typed on another terminal (an attached sysop's), taken as if typed here. Each piece
+  // holds whole keys: an Esc at its end is the Esc key.
+  void Feed(std::string_view bytes);
+  // Whether the key NextKey gave last came through Feed rather than from this terminal.
+  bool LastKeyFed() const { return lastTakenFed_; }
+  // Bytes of the keys waiting, for a bound on how much a terminal may type ahead.
+  std::size_t PendingBytes() const { return queuedBytes_ + typed_.size(); }
   // How many bytes Feed has taken in all: a change tells a wait that keys came.
   unsigned long FedBytes() const { return fed_; }
   // Drops the ordinary keys typed so far; the sysop's extended keys stay to be taken.
   void DropTypedKeys();
 
  private:
+  struct Key {
+    std::string key;
+    bool fed;
+  };
   void ReadAvailable(int waitMs);
-  std::string ParseKey();
+  // Sorts the bytes read from the terminal into keys; a sequence still arriving stays unless
+  // `waitForRest` lets it wait for its end.
+  void SortTyped(bool waitForRest);
+  void Queue(std::string key, bool fed);
 
   int inFd_;
-  std::string pending_;
-  std::vector<std::string> held_;
+  std::string typed_;  // read from the terminal, not yet keys
+  std::deque<Key> keys_;
+  std::size_t queuedBytes_ = 0;
   unsigned long fed_ = 0;
-  bool lastFed_ = false;
+  bool lastTakenFed_ = false;
 };
 
 // The first key in bytes read from the terminal: the key (empty for bytes that make none, such

@@ -25,7 +25,8 @@ constexpr long kLookAtLineMs = 1000;
 // How long an ending call waits for a line that takes nothing.
 constexpr long kEndingOutputMs = 10000;
 
-StalledOutputWatch stalledOutputWatch = nullptr;
+DoorWatch doorWatch = nullptr;
+int watchOff = 0;
 bool callEnding = false;
 
 constexpr short kHangUpEvents = POLLHUP | POLLRDHUP | POLLERR | POLLNVAL;
@@ -92,18 +93,41 @@ bool CallerInputBuffered(bool& lineWithoutDescriptor) {
   return false;
 }
 
+bool DoorWatchOn() {
+  return doorWatch != nullptr && watchOff == 0 && !callEnding;
+}
+
+// The door watch's next turn, kNoTimeLimit when it is off.
+long RunDoorWatch(Waiting waiting, bool newKeys) {
+  return DoorWatchOn() ? doorWatch(waiting, newKeys) : kNoTimeLimit;
+}
+
+// What is left of a wait of `due` milliseconds (kNoTimeLimit: none) once `since` has passed.
+long Remaining(long due, const LocalTime& since) {
+  if (due < 0) return due;
+  return std::max(0L, due - MillisecondsBetween(since, TheClock().Now()));
+}
+
 }  // namespace
 
 WaitResult WaitFor(unsigned watch, long milliseconds) {
   FlushGatheredOutput();
   const bool input = (watch & kWatchCallerInput) != 0;
-  const bool keys = (watch & kWatchLocalKeys) != 0;
+  const bool newKeysOnly = (watch & kWatchNewLocalKeys) != 0;
+  const bool keys = (watch & kWatchLocalKeys) != 0 || newKeysOnly;
+  const unsigned long fedAtStart = Keyboard().FedBytes();
+  // Keys this wait is for are there (a source's callback may have given the keyboard some).
+  const auto keysWaiting = [&] {
+    if (!keys) return false;
+    if (newKeysOnly) return Keyboard().HasUnsortedBytes() || Keyboard().FedBytes() != fedAtStart;
+    return Keyboard().HasPending();
+  };
   const LocalTime start = TheClock().Now();
   PollSet set;
   for (;;) {
     WaitResult result;
     bool lookAtLine = false;
-    result.localKey = keys && Keyboard().HasPending();
+    result.localKey = keysWaiting();
     result.callerInput = input && CallerInputBuffered(lookAtLine);
     // With something ready already, one look at everything else and no sleep.
     const bool readyNow = result.localKey || result.callerInput;
@@ -121,8 +145,7 @@ WaitResult WaitFor(unsigned watch, long milliseconds) {
     lookAtLine = lookAtLine || (CommOpen() && CommCarrierNeedsLooks());
     long timeout = lookAtLine ? Sooner(left, kLookAtLineMs) : left;
 
-    // A source's callback may have given the keyboard keys (an attached sysop typing).
-    if (PollAll(set, timeout) <= 0 && !(keys && Keyboard().HasPending())) {
+    if (PollAll(set, timeout) <= 0 && !keysWaiting()) {
       if (lookAtLine) WatchCarrier();
       if (readyNow) return result;
       continue;
@@ -133,8 +156,28 @@ WaitResult WaitFor(unsigned watch, long milliseconds) {
       NoteCarrierAnswered();
     }
     result.callerInput = result.callerInput || (set.Events(set.lineRead) & POLLIN) != 0;
-    result.localKey = set.Events(set.keyboard) != 0 || (keys && Keyboard().HasPending());
+    result.localKey = set.Events(set.keyboard) != 0 || keysWaiting();
     if (result.localKey || result.callerInput) return result;
+  }
+}
+
+void Pause(long milliseconds) {
+  if (milliseconds <= 0) return;
+  FlushGatheredOutput();
+  const LocalTime start = TheClock().Now();
+  // Keys typed while the door was busy act now, at the start of the pause.
+  long watchDue = RunDoorWatch(Waiting::kPause, Keyboard().HasPending());
+  for (;;) {
+    const LocalTime before = TheClock().Now();
+    const long left = milliseconds - MillisecondsBetween(start, before);
+    if (left <= 0) return;
+    if (!DoorWatchOn()) {
+      WaitFor(kWatchTimeOnly, left);
+      continue;
+    }
+    const WaitResult ready = WaitFor(kWatchNewLocalKeys, Sooner(left, watchDue));
+    watchDue = Remaining(watchDue, before);
+    if (ready.localKey || watchDue == 0) watchDue = RunDoorWatch(Waiting::kPause, ready.localKey);
   }
 }
 
@@ -144,9 +187,9 @@ RoomOutcome WaitForRoom(int writeFd, int readFd) {
   bool endingCounted = callEnding;
   long watchDue = 0;
   for (;;) {
-    const bool watching = !callEnding && stalledOutputWatch != nullptr;
+    const bool watching = DoorWatchOn();
     if (watching && watchDue == 0) {
-      watchDue = stalledOutputWatch(false);
+      watchDue = RunDoorWatch(Waiting::kStalledOutput, false);
       continue;
     }
     long timeout = kNoTimeLimit;
@@ -173,17 +216,14 @@ RoomOutcome WaitForRoom(int writeFd, int readFd) {
 
     const unsigned long fedBefore = Keyboard().FedBytes();
     int ready = PollAll(set, timeout);
-    if (watching && timeout >= 0) {
-      watchDue = std::max(0L, watchDue - MillisecondsBetween(before, TheClock().Now()));
-    }
+    if (watching) watchDue = Remaining(watchDue, before);
     const bool fedKeys = Keyboard().FedBytes() != fedBefore;
     if (ready <= 0 && !(watching && fedKeys)) continue;
     if ((set.Events(room) & kHangUpEvents) != 0 || LineHungUp(set)) return RoomOutcome::kLineGone;
     if ((set.Events(room) & POLLOUT) != 0) return RoomOutcome::kRoom;
     // Keys may come from the keyboard or from a source's callback (an attached sysop).
     if (watching && (set.Events(set.keyboard) != 0 || fedKeys)) {
-      long due = stalledOutputWatch(true);
-      if (due >= 0 && (watchDue < 0 || due < watchDue)) watchDue = due;
+      watchDue = RunDoorWatch(Waiting::kStalledOutput, true);
     }
   }
 }
@@ -194,8 +234,16 @@ long Sooner(long a, long b) {
   return std::min(a, b);
 }
 
-void SetStalledOutputWatch(StalledOutputWatch watch) {
-  stalledOutputWatch = watch;
+void SetDoorWatch(DoorWatch watch) {
+  doorWatch = watch;
+}
+
+DoorWatchOff::DoorWatchOff() {
+  ++watchOff;
+}
+
+DoorWatchOff::~DoorWatchOff() {
+  --watchOff;
 }
 
 void SetCallEnding(bool ending) {

@@ -12,6 +12,9 @@ enum WaitWatch : unsigned {
   kWatchTimeOnly = 0,
   kWatchCallerInput = 1U << 0,
   kWatchLocalKeys = 1U << 1,
+  // Only keys that came since the keyboard last sorted its bytes: keys left waiting in its
+  // queue for the next prompt do not end the wait.
+  kWatchNewLocalKeys = 1U << 2,
 };
 
 struct WaitResult {
@@ -30,7 +33,7 @@ WaitResult WaitFor(unsigned watch, long milliseconds);
 
 // Output the caller line does not take at once waits here for room on `writeFd` (`readFd` is
 // watched for the line's hang-up too). Meanwhile the door goes on looking after itself through
-// the stalled-output watch.
+// the door watch.
 enum class RoomOutcome {
   kRoom,      // the line takes output again
   kLineGone,  // the line hung up
@@ -38,15 +41,34 @@ enum class RoomOutcome {
 };
 RoomOutcome WaitForRoom(int writeFd, int readFd);
 
-// What the door looks after while output waits for the line, installed by the layer that knows
-// the call's limits. It runs when new local keys have come (`newKeys`) and when the time it
-// last asked for has come; it returns the milliseconds until it wants to run again
-// (kNoTimeLimit: only on keys). It may end the call.
-using StalledOutputWatch = long (*)(bool newKeys);
-void SetStalledOutputWatch(StalledOutputWatch watch);
+// A pause of the door (Delay): it lasts `milliseconds` on the clock, and meanwhile the door
+// watch serves the sysop's hot keys and the call's limits.
+void Pause(long milliseconds);
 
-// The call is ending (the exit routine has begun): output waits no longer watch anything, and
-// output the line does not take for 10 seconds is dropped. False again for a new run (tests).
+// What the door looks after while it waits outside an input, installed by the layer that knows
+// the call's limits and the sysop's keys. It runs when new local keys have come (`newKeys`) and
+// when the time it last asked for has come; it returns the milliseconds until it wants to run
+// again (kNoTimeLimit: only on keys). It may end the call.
+enum class Waiting {
+  kPause,          // a pause: every hot key acts
+  kStalledOutput,  // output waits for the line: F8 acts, other keys keep their turn
+};
+using DoorWatch = long (*)(Waiting waiting, bool newKeys);
+void SetDoorWatch(DoorWatch watch);
+
+// While one of these lives, waits do not run the door watch: the watch's own steps (the time
+// check's goodbye and its re-open pause) never start it again.
+class DoorWatchOff {
+ public:
+  DoorWatchOff();
+  ~DoorWatchOff();
+  DoorWatchOff(const DoorWatchOff&) = delete;
+  DoorWatchOff& operator=(const DoorWatchOff&) = delete;
+};
+
+// The call is ending (the exit routine or a limit's goodbye has begun): waits no longer run the
+// door watch, and output the line does not take for 10 seconds is dropped. False again for a new
+// run (tests).
 void SetCallEnding(bool ending);
 bool CallEnding();
 

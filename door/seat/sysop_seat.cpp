@@ -369,7 +369,7 @@ void OpenSysopSeat() {
 }
 
 bool AttachedTerminalTyping() {
-  return seat != nullptr && seat->typing != nullptr && Keyboard().LastKeysFed();
+  return seat != nullptr && seat->typing != nullptr && Keyboard().LastKeyFed();
 }
 
 bool LendToAttachedTerminal(int masterFd) {

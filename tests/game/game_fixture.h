@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -56,6 +57,9 @@ class ScriptedCaller : public gatepost::testing::MemoryLine {
       typedAhead_ += keys;
       keys.clear();
     }
+    for (auto& [shown, action] : whenShown_) {
+      if (action && sent.find(shown) != std::string::npos) std::exchange(action, nullptr)();
+    }
     return written;
   }
 
@@ -64,11 +68,17 @@ class ScriptedCaller : public gatepost::testing::MemoryLine {
     typeAhead_.emplace_back(shown, keys);
   }
 
+  // Runs the action as soon as the door has shown the text (once): the sysop typing, say.
+  void WhenShown(const std::string& shown, std::function<void()> action) {
+    whenShown_.emplace_back(shown, std::move(action));
+  }
+
   std::vector<std::size_t> keyMarks;  // how much had been sent when each key was taken
   std::vector<std::pair<std::size_t, std::int32_t>> writeTimes;  // offset, seconds
 
  private:
   std::vector<std::pair<std::string, std::string>> typeAhead_;
+  std::vector<std::pair<std::string, std::function<void()>>> whenShown_;
   std::string typedAhead_;
 
   // A silence holds the caller's keys back until its time has passed.

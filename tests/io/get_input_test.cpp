@@ -215,7 +215,8 @@ TEST_F(GetInputTest, TimeLimitIgnoresItsSign) {
 
 TEST_F(GetInputTest, AnInputSpanningMidnightDoesNotEndByItsTimeLimit) {
   clock.Set(LocalTime{1994, 1, 15, 23, 59, 50, 0});
-  auto late = std::make_unique<LineTypingAt>(40, "\r");  // 00:00:40, fifty seconds on
+  // 00:00:30, forty seconds on (and before the idle spell's first re-open of the line)
+  auto late = std::make_unique<LineTypingAt>(30, "\r");
   line = late.get();
   UseCallerLine(std::move(late));
   Door.DoorStartMinutes = 23 * 60;
@@ -223,7 +224,7 @@ TEST_F(GetInputTest, AnInputSpanningMidnightDoesNotEndByItsTimeLimit) {
   Door.TimeOfCallMinutes = Door.DoorStartMinutes;
   GetInput(1, 30, 7, 0);
   EXPECT_EQ(Door.InputText, "");
-  EXPECT_EQ(SecondsNow(), 40);
+  EXPECT_EQ(SecondsNow(), 30);
 }
 
 TEST_F(GetInputTest, SkipNewLineIsConsumedByEnterButNotByATimeOut) {

@@ -66,6 +66,9 @@ TEST_F(SysopChatTest, ChatAcrossMidnightGivesItsMinutesBack) {
   StartClockAt(23, 57);
   Door.ScreenOn = 0;  // the chat shows locally all the same
   Door.TimeAdjust = 3;
+  // A key after midnight: the idle time counts across it, and seven silent minutes would end
+  // the call.
+  scripted_.At(4 * 60, [this] { TypeLocal("k"); });
   scripted_.At(7 * 60, [this] { TypeLocal(kEsc); });
   SysopChat();
   EXPECT_EQ(Door.TimeAdjust, 3 - 7);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
@@ -324,6 +327,71 @@ TEST_F(SysopKeysTest, ArrowWordsEndTheInputWithANewLine) {
   GetInput(0, 0, 10, 0);
   EXPECT_EQ(Door.InputText, "LEFT");
   EXPECT_EQ(Door.CursorRow, 5);
+}
+
+// A key of the caller's that ends the input in the same pass as a key of the sysop's leaves
+// the sysop's key served or waiting, never dropped.
+TEST_F(SysopKeysTest, TheSysopsKeyOutlivesTheCallersKeyThatEndsTheInput) {
+  struct Case {
+    std::string caller;
+    std::string sysop;
+    const char* input;       // what the input returns
+    std::string nextKey;     // what the sysop's keyboard still holds for the next prompt
+    std::size_t callerLeft;  // the caller's bytes still on the line for the next prompt
+    int timeAdjust;
+  } cases[] = {
+      {"\r", kUp, "", "", 0, -5},                                // served before the Enter
+      {"a", "x", "x", "", 1, 0},                                 // both wait for their turn
+      {"ab", "\r" + kDown, "", ExtendedKey(scan::kDown), 2, 0},  // Down too
+  };
+  for (const Case& c : cases) {
+    Door.TimeAdjust = 0;
+    line->incoming.clear();
+    TypeRemote(c.caller);
+    TypeLocal(c.sysop);
+    GetInput(1, 0, 10, 0);
+    EXPECT_EQ(Door.InputText, c.input) << c.caller;
+    EXPECT_EQ(Door.TimeAdjust, c.timeAdjust) << c.caller;
+    EXPECT_EQ(Keyboard().NextKey(), c.nextKey) << c.caller;
+    EXPECT_EQ(line->incoming.size(), c.callerLeft) << c.caller;
+  }
+}
+
+TEST_F(SysopKeysTest, F8InTheSamePassAsTheCallersEnterEndsTheCall) {
+  Door.DropFileType = 5;  // nothing to write back
+  TypeRemote("\r");
+  TypeLocal(kF8);
+  EXPECT_THROW(GetInput(1, 0, 10, 0), ProgramEnded);
+  Screen caller;
+  caller.FeedCp437(line->sent);
+  EXPECT_TRUE(caller.Contains("Thank you for using LAGOON QUIZ")) << caller.Dump();
+}
+
+// However much the caller sends, a pass reads a bounded part of it before the sysop's key has
+// its turn: F8 pressed once the door has begun on a flood of sequences acts at the next pass.
+TEST_F(SysopKeysTest, F8ActsAheadOfAFloodOfTheCallersSequences) {
+  class FloodingLine : public MemoryLine {
+   public:
+    explicit FloodingLine(std::function<void()> firstRead) : firstRead_(std::move(firstRead)) {}
+    int ReadByte() override {
+      if (firstRead_) std::exchange(firstRead_, nullptr)();
+      return MemoryLine::ReadByte();
+    }
+
+   private:
+    std::function<void()> firstRead_;
+  };
+  auto flooding = std::make_unique<FloodingLine>([this] { TypeLocal(kF8); });
+  line = flooding.get();
+  UseCallerLine(std::move(flooding));
+  StartRemoteCall();
+  Door.DropFileType = 5;
+  std::string flood;
+  for (int i = 0; i < 20000; ++i)
+    flood += "\x1b[A";
+  TypeRemote(flood);
+  EXPECT_THROW(GetInput(0, 0, 10, 0), ProgramEnded);
+  EXPECT_GT(line->incoming.size(), flood.size() - 1024) << "the flood was read before F8";
 }
 
 }  // namespace

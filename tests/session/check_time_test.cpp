@@ -77,11 +77,31 @@ TEST_F(CheckTimeTest, TimeExpiresBelowTwoMinutes) {
   EXPECT_NE(line->sent.find("Sorry, but your time has expired!\x1b[0m\a"), std::string::npos);
 }
 
-TEST_F(CheckTimeTest, AnIdleSpellAcrossMidnightNeverTimesOut) {
-  clock.Set(LocalTime{1994, 1, 16, 0, 0, 10, 0});
-  std::int32_t lastKey = 86000;  // 23:53:20, seven minutes before
-  CheckTime(lastKey);
-  EXPECT_EQ(line->closes, 0);
+// The idle time counts on across midnight; a clock put back is no idle time.
+TEST_F(CheckTimeTest, AnIdleSpellCountsItsTrueLengthAcrossMidnight) {
+  struct Case {
+    LocalTime now;
+    std::int32_t lastKey;
+    bool ends;
+  } cases[] = {
+      {LocalTime{1994, 1, 16, 0, 0, 10, 0}, 86000, true},         // 23:53:20, 410 seconds before
+      {LocalTime{1994, 1, 16, 0, 0, 10, 0}, 86330, false},        // 23:58:50, 80 seconds before
+      {LocalTime{1994, 1, 16, 0, 1, 41, 0}, 86200, true},         // 23:56:40, 301 seconds before
+      {LocalTime{1994, 1, 16, 2, 0, 0, 0}, 3 * 3600 - 1, false},  // the clock went back an hour
+  };
+  for (const Case& c : cases) {
+    clock.Set(c.now);
+    OpenComm(1, 0, 8, 0, 0, 3);
+    Door.MinutesRemaining = 60;  // the exit of the case before counted the time used
+    std::int32_t lastKey = c.lastKey;
+    bool ended = false;
+    try {
+      CheckTime(lastKey);
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, c.ends) << c.lastKey;
+  }
 }
 
 TEST_F(CheckTimeTest, ALastKeyTimeOfZeroCountsAsNow) {
