@@ -64,6 +64,7 @@ void ResetRun(Platform installed) {
   SetPendingError(0, 0);
   SetReportedDosVersion(6, 22);
   SetDoorWatch(nullptr);
+  AfterFirstScreen(nullptr);
   SetSessionHooks(SessionHooks{});
   ForgetConfigurationFile();
   SetConfigurationFolder("");

@@ -1,5 +1,6 @@
 #include "sysop/door_connection.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,8 +12,21 @@
 
 namespace gatepost::sysop {
 
+namespace {
+
+// How long a door may leave a message unsent before it counts as not answering.
+constexpr int kSendBoundMs = 2000;
+
+}  // namespace
+
 DoorConnection::DoorConnection(const std::string& path, char wants) : fd_(ConnectSocket(path)) {
-  if (fd_ >= 0 && !Send(SeatMessage::kHello, SeatHelloPayload(wants))) {
+  if (fd_ < 0) {
+    gone_ = NobodyListens(errno);
+    return;
+  }
+  // A door that stops taking what is sent is never waited for longer than a send's bound.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  if (!Send(SeatMessage::kHello, SeatHelloPayload(wants))) {
     ::close(fd_);
     fd_ = -1;
   }
@@ -35,6 +49,12 @@ bool DoorConnection::Send(SeatMessage type, std::string_view payload) {
   while (!left.empty()) {
     const ssize_t sent = ::send(fd_, left.data(), left.size(), MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd writable{fd_, POLLOUT, 0};
+      const int ready = ::poll(&writable, 1, kSendBoundMs);
+      if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+      return false;  // the door has taken nothing for the whole bound
+    }
     if (sent <= 0) return false;
     left.remove_prefix(static_cast<std::size_t>(sent));
   }

@@ -9,13 +9,16 @@ namespace gatepost::sysop {
 
 class DoorConnection {
  public:
-  // Connects and says hello; fd() is -1 when that failed (errno says why).
+  // Connects and says hello, waiting on neither; fd() is -1 when that failed.
   DoorConnection(const std::string& path, char wants);
   ~DoorConnection();
   DoorConnection(const DoorConnection&) = delete;
   DoorConnection& operator=(const DoorConnection&) = delete;
 
   int fd() const { return fd_; }
+  // Whether the connect failed because nobody listens there (the door has gone), rather than
+  // because the door does not answer.
+  bool DoorGone() const { return gone_; }
   // The next message, waiting up to timeoutMs (-1: no limit); false when the door closed the
   // connection, sent garbage or said nothing in time.
   bool Next(SeatFrame& frame, int timeoutMs);
@@ -33,6 +36,7 @@ class DoorConnection {
  private:
   int fd_ = -1;
   bool broken_ = false;
+  bool gone_ = false;
   int passedFd_ = -1;
   SeatReader reader_;
 };

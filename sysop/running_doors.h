@@ -1,4 +1,4 @@
-// The doors of the run folder that answer, each with its node, process id and line of the list.
+// The doors of the run folder, each with its node, process id and line of the list.
 #pragma once
 
 #include <sys/types.h>
@@ -16,9 +16,11 @@ struct RunningDoor {
   pid_t pid = 0;
   SeatInfo info;
   std::string refusal;  // when the door will not talk to this user: why
+  bool answers = true;  // false: it is there but does not answer (stopped, or in the shell)
 };
 
-// Every door that answers, in node order; node > 0 keeps only that node's.
+// Every door that is there, in node order; node > 0 keeps only that node's. All are asked at
+// once and given one bound together: a door that does not answer is left alone.
 std::vector<RunningDoor> RunningDoors(const std::string& folder, int node = 0);
 
 // The door's line of the list: "node 1.4711  LAGOON QUIZ  Ann Caller ...".

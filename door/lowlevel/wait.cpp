@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <gatepost/comm.h>
@@ -28,6 +29,7 @@ constexpr long kEndingOutputMs = 10000;
 DoorWatch doorWatch = nullptr;
 int watchOff = 0;
 bool callEnding = false;
+void (*firstScreenTask)() = nullptr;
 
 constexpr short kHangUpEvents = POLLHUP | POLLRDHUP | POLLERR | POLLNVAL;
 
@@ -122,6 +124,7 @@ WaitResult WaitFor(unsigned watch, long milliseconds) {
     if (newKeysOnly) return Keyboard().HasUnsortedBytes() || Keyboard().FedBytes() != fedAtStart;
     return Keyboard().HasPending();
   };
+  if (keys && firstScreenTask != nullptr) std::exchange(firstScreenTask, nullptr)();
   const LocalTime start = TheClock().Now();
   PollSet set;
   for (;;) {
@@ -232,6 +235,10 @@ long Sooner(long a, long b) {
   if (a < 0) return b;
   if (b < 0) return a;
   return std::min(a, b);
+}
+
+void AfterFirstScreen(void (*task)()) {
+  firstScreenTask = task;
 }
 
 void SetDoorWatch(DoorWatch watch) {

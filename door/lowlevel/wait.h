@@ -31,6 +31,10 @@ long Sooner(long a, long b);
 // or `milliseconds` (kNoTimeLimit: no limit) have passed on the clock.
 WaitResult WaitFor(unsigned watch, long milliseconds);
 
+// Runs `task` once, the first time the door waits for keys with its output sent: work that
+// must not hold back the caller's first screen. Null forgets a task not yet run.
+void AfterFirstScreen(void (*task)());
+
 // Output the caller line does not take at once waits here for room on `writeFd` (`readFd` is
 // watched for the line's hang-up too). Meanwhile the door goes on looking after itself through
 // the door watch.

@@ -1,6 +1,8 @@
 #include "door/seat/run_folder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,10 +19,32 @@ namespace {
 
 constexpr const char* kPrefix = "node";
 constexpr const char* kSuffix = ".sock";
+// How long a connect that is under way may take.
+constexpr int kConnectBoundMs = 200;
 
 bool Digits(const std::string& text) {
   return !text.empty() && text.size() <= 9 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A connect that did not complete at once: one still under way gets a short while; a door
+// whose backlog is full (EAGAIN) is not accepting, and is not waited for.
+bool ConnectedInTime(int fd) {
+  if (errno != EINPROGRESS) return false;
+  pollfd writable{fd, POLLOUT, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&writable, 1, kConnectBoundMs);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) {
+    errno = ETIMEDOUT;
+    return false;
+  }
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return false;
+  errno = error;
+  return error == 0;
 }
 
 }  // namespace
@@ -103,15 +127,21 @@ int ConnectSocket(const std::string& path) {
     return -1;
   }
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+      !ConnectedInTime(fd)) {
     const int error = errno;
     ::close(fd);
     errno = error;
     return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+bool NobodyListens(int error) {
+  return error == ECONNREFUSED || error == ENOENT;
 }
 
 void SweepStaleSockets(const std::string& folder) {
@@ -120,7 +150,7 @@ void SweepStaleSockets(const std::string& folder) {
     const int fd = ConnectSocket(path);
     if (fd >= 0) {
       ::close(fd);
-    } else if (errno == ECONNREFUSED) {
+    } else if (NobodyListens(errno)) {
       ::unlink(path.c_str());
     }
   }

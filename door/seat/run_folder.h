@@ -28,9 +28,14 @@ int NodeOfSocketName(const std::string& name);
 // The names of the sockets in the folder, in node order.
 std::vector<std::string> NodeSockets(const std::string& folder);
 
-// Connects to a Unix stream socket; the descriptor (close-on-exec) or -1 with errno set.
+// Connects to a Unix stream socket without waiting on the door behind it: a door that is not
+// accepting (stopped, or its sysop in the shell, its backlog full) fails at once with EAGAIN.
+// The descriptor (close-on-exec, blocking) or -1 with errno set.
 int ConnectSocket(const std::string& path);
-// Removes the sockets of doors that are gone (nobody listens on them).
+// Whether a failed ConnectSocket's errno says that nobody listens there any more.
+bool NobodyListens(int error);
+// Removes the sockets of doors that are gone (nobody listens on them); a door that does not
+// answer is left alone.
 void SweepStaleSockets(const std::string& folder);
 
 }  // namespace gatepost

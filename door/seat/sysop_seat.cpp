@@ -21,6 +21,7 @@
 #include "door/lowlevel/cp437.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
+#include "door/lowlevel/wait.h"
 #include "door/lowlevel/wait_sources.h"
 #include "door/seat/peer_check.h"
 #include "door/seat/run_folder.h"
@@ -294,12 +295,12 @@ void Seat::Forget() {
 }
 
 // The socket's path in the folder: the node's own name, or with the process id when a live
-// door has it.
+// door has it (answering or not).
 std::string FreeSocketPath(const std::string& folder, int node) {
   const std::string path = folder + "/" + NodeSocketName(node);
   const int fd = ConnectSocket(path);
-  if (fd < 0) return path;  // swept already when stale
-  ::close(fd);
+  if (fd < 0 && NobodyListens(errno)) return path;
+  if (fd >= 0) ::close(fd);
   return folder + "/" + NodeSocketName(node, ::getpid());
 }
 
@@ -352,7 +353,8 @@ void OpenSysopSeat() {
                  "without it.");
     return;
   }
-  SweepStaleSockets(folder);
+  // The other doors' sockets are looked at once the caller has a screen to look at.
+  AfterFirstScreen([] { SweepStaleSockets(RunFolder()); });
   const std::string path = FreeSocketPath(folder, Door.NodeNumber);
   std::string why;
   const int fd = Listen(path, why);
