@@ -26,9 +26,6 @@ namespace gatepost {
 
 namespace {
 
-// Caller bytes one pass reads at most, so that the sysop's keys and the limits get their turn
-// however much the caller sends.
-constexpr int kMostCallerBytesPerPass = 256;
 constexpr int kLastColumn = 80;
 
 KeyDecoder& CallerKeys() {

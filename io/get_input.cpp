@@ -29,8 +29,6 @@ constexpr char kBackspace = 8;
 constexpr char kDelete = 127;
 constexpr char kEnter = 13;
 constexpr int kWrapColumn = 80;
-// Caller bytes one pass reads at most while they make no key (escape sequences swallowed).
-constexpr int kMostCallerBytesPerPass = 256;
 
 bool IsByte(const std::string& key, char byte) {
   return key.size() == 1 && key[0] == byte;
@@ -110,9 +108,7 @@ WaitResult WaitForNextPass(std::int32_t start, long timeout, long limit) {
 CallerSequences callerSequences;
 
 // The caller's next byte of their own, 0 when none has come: escape sequences from the
-// caller's terminal are read through whole and never become keys. A pass reads a bounded
-// amount, so that however much the caller sends, the sysop's keys and the limits get their
-// turn at every pass.
+// caller's terminal are read through whole and never become keys, a bounded part a pass.
 int ReadCallerByte() {
   for (int read = 0; read < kMostCallerBytesPerPass && CharsWaiting() == 1; ++read) {
     const int byte = ReadChar();

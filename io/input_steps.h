@@ -5,6 +5,10 @@
 
 namespace gatepost {
 
+// Caller bytes one pass of an input reads at most, so that the sysop's keys and the limits get
+// their turn at every pass however much the caller sends.
+inline constexpr int kMostCallerBytesPerPass = 256;
+
 // Rubs out the last echoed cell on both screens and steps the door's cursor back onto it.
 void RubOutLastCell();
 

@@ -129,6 +129,9 @@ void LocalKeyboard::SortTyped(bool waitForRest) {
 }
 
 void LocalKeyboard::Feed(std::string_view bytes) {
+  // Keys this terminal typed before keep their place ahead of these.
+  ReadAvailable(0);
+  SortTyped(false);
   fed_ += bytes.size();
   while (!bytes.empty()) {
     KeyBytes next = FirstKey(bytes, true);

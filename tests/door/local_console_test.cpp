@@ -80,6 +80,32 @@ TEST_F(LocalKeys, DroppingTypedKeysKeepsTheSysopsKeys) {
   EXPECT_EQ(Keyboard().NextKey(), "");
 }
 
+// The console's keys and an attached terminal's wait in one queue in the order they came; a
+// sequence split on the console is not broken by keys fed in between.
+TEST_F(LocalKeys, ConsoleAndAttachedTerminalKeysQueueInOrder) {
+  TypeLocal("a\x1b[");
+  Keyboard().Feed("b\x1b[21~");
+  TypeLocal("19~c");
+  Keyboard().Feed("\x1b");
+  const std::string expected[] = {"a", "b",   ExtendedKey(scan::kF10), ExtendedKey(scan::kF8),
+                                  "c", "\x1b"};
+  for (const std::string& key : expected)
+    EXPECT_EQ(Keyboard().NextKey(), key);
+  EXPECT_EQ(Keyboard().NextKey(), "");
+}
+
+// A key that acts at once is taken out of the queue; the others keep their turn.
+TEST_F(LocalKeys, AKeyTakenOutOfTurnLeavesTheOthersInOrder) {
+  TypeLocal("x\x1b[A\x1b[19~y");
+  EXPECT_EQ(Keyboard().TakeFirst([](const std::string& key) { return key.size() == 2; }),
+            ExtendedKey(scan::kUp));
+  EXPECT_EQ(Keyboard().TakeFirst([](const std::string& key) { return key == "z"; }), "");
+  EXPECT_EQ(Keyboard().NextKey(), "x");
+  EXPECT_EQ(Keyboard().NextKey(), ExtendedKey(scan::kF8));
+  EXPECT_EQ(Keyboard().NextKey(), "y");
+  EXPECT_EQ(Keyboard().NextKey(), "");
+}
+
 class LocalConsoleTest : public DoorTest {
  protected:
   Screen& Look() {
