@@ -27,7 +27,7 @@ constexpr long kLookAtLineMs = 1000;
 constexpr long kEndingOutputMs = 10000;
 
 DoorWatch doorWatch = nullptr;
-int watchOff = 0;
+int doorWatchOffCount = 0;
 bool callEnding = false;
 void (*firstScreenTask)() = nullptr;
 
@@ -96,7 +96,7 @@ bool CallerInputBuffered(bool& lineWithoutDescriptor) {
 }
 
 bool DoorWatchOn() {
-  return doorWatch != nullptr && watchOff == 0 && !callEnding;
+  return doorWatch != nullptr && doorWatchOffCount == 0 && !callEnding;
 }
 
 // The door watch's next turn, kNoTimeLimit when it is off.
@@ -246,11 +246,11 @@ void SetDoorWatch(DoorWatch watch) {
 }
 
 DoorWatchOff::DoorWatchOff() {
-  ++watchOff;
+  ++doorWatchOffCount;
 }
 
 DoorWatchOff::~DoorWatchOff() {
-  --watchOff;
+  --doorWatchOffCount;
 }
 
 void SetCallEnding(bool ending) {
