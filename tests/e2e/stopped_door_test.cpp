@@ -3,7 +3,6 @@
 // it as not answering instead of waiting on it.
 #include <signal.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +31,7 @@ class StoppedDoor : public RemoteCall {
                                                             .folder = folder.path(),
                                                             .env = {Env()},
                                                             .callerOnTerminal = true});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (door->output().find("\x1b[6n") == std::string::npos &&
-           std::chrono::steady_clock::now() < end && door->Running()) {
-      door->Pump(20);
-    }
-    door->Type("\x1b[1;1R");
+    EXPECT_TRUE(AnswerPositionRequest(*door)) << door->screen().Dump();
     EXPECT_TRUE(door->WaitFor(kMenuPrompt, 15000)) << door->screen().Dump();
     return door;
   }
