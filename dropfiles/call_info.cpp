@@ -90,12 +90,12 @@ constexpr DropLine kLines[] = {
     {1, TextLine<&DoorRecord::UserName>},
     {2, {ReadRateCode, WriteRateCode}},
     {3, TextLine<&DoorRecord::CityState>},
-    {4, NumberLine<&DoorRecord::SecurityLevel>},
+    {4, Changing(NumberLine<&DoorRecord::SecurityLevel>)},
     {5, MinutesLine},
     {6, {ReadGraphics, WriteText<&DoorRecord::GraphicsText>}},
     {7, TextLine<&DoorRecord::Password>},
     {8, NumberLine<&DoorRecord::UserRecord>},
-    {9, NumberLine<&DoorRecord::MinutesUsed>},
+    {9, Changing(NumberLine<&DoorRecord::MinutesUsed>)},
     {10, TextLine<&DoorRecord::CallInfoLine10>},
     {11, TimeOfCallTextLine},
     {12, TextLine<&DoorRecord::ConferencesRegistered>},
@@ -136,11 +136,12 @@ void ReadCallInfo() {
     Door.NodeNumber = 1;  // unless the optional line 35 names one
     ReadLines(kLines, TakeLines(file, kLineCount, Trimming::AsWritten));
     Door.ScreenOn = -1;
+    KeepForWriteBack(kLines);
   });
 }
 
 void WriteCallInfo() {
-  Guarded(TrapGroup::Writers, [] { WriteDropFile(WrittenLines(kLines)); });
+  Guarded(TrapGroup::Writers, [] { WriteDropFile(GivenBack(kLines)); });
 }
 
 }  // namespace gatepost

@@ -111,7 +111,9 @@ void WriteRecordsAtEnd(const std::string& path, const std::string& records) {
 
 }  // namespace
 
+// A board without PCBOARD.DAT names no caller log: there is none to add to.
 void AppendCallerLog() {
+  if (Trim(Door.CallerLogPath).empty()) return;
   Guarded(TrapGroup::Writers,
           [] { WriteRecordsAtEnd(ResolvePath(CallerLogFile()), LogOffRecords()); });
 }

@@ -2,6 +2,7 @@
 #include "dropfiles/door32_sys.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <vector>
@@ -67,6 +68,12 @@ std::int16_t MinutesLeftOf(const std::string& software, const std::string& timeL
   return Number16(timeLeft);
 }
 
+// A STDIO word with nothing on standard input: the board gave the door the caller's socket
+// instead (the file names it), as a board left at its socket mode does.
+bool StdioWithoutACaller(const LineChoice& choice) {
+  return choice.named && choice.kind == LineChoice::Kind::Stdio && !CarriesACaller(STDIN_FILENO);
+}
+
 // The line the file names; a word of the command tail naming one wins.
 void TakeCallerLine(const Door32Line& found) {
   LineChoice choice = CurrentLineChoice();
@@ -78,7 +85,7 @@ void TakeCallerLine(const Door32Line& found) {
       Door.ComPort = NearestInt16(static_cast<double>(found.handle));
       return;
     case Door32Line::Route::Socket:
-      if (choice.named) return;
+      if (choice.named && !StdioWithoutACaller(choice)) return;
       choice.kind = LineChoice::Kind::Socket;
       choice.socketFd = static_cast<int>(found.handle);
       choice.telnet = true;

@@ -54,6 +54,15 @@ void ReadTimeOfCall(const std::string& line) {
   Door.TimeOfCall = TwoDigits(afternoon / 60) + ":" + TwoDigits(afternoon % 60);
 }
 
+// The seconds twin of line 19: the minutes left times 60, when the board wrote a number here.
+std::string WriteSecondsLeft() {
+  const std::string seconds = Trim(Door.SecondsLeftText);
+  const std::size_t digit = seconds.find_first_not_of("+-");
+  if (digit == std::string::npos || seconds[digit] < '0' || seconds[digit] > '9')
+    return Door.SecondsLeftText;
+  return NumberText(Door.MinutesRemaining * 60L);
+}
+
 std::string WriteConferenceFrom() {
   return TrimLeft(Door.ConferenceFrom);
 }
@@ -67,19 +76,19 @@ constexpr DropLine kLines[] = {
     {3, {ReadDataBits, WriteNumber<&DoorRecord::DataBits>}},
     {4, NumberLine<&DoorRecord::NodeNumber>},
     {5, TextLine<&DoorRecord::DteRate>},
-    {6, FlagLine<&DoorRecord::ScreenOn>},
-    {7, FlagLine<&DoorRecord::PrinterOn>},
-    {8, FlagLine<&DoorRecord::PageBell>},
-    {9, FlagLine<&DoorRecord::CallerAlarm>},
+    {6, Changing(FlagLine<&DoorRecord::ScreenOn>)},
+    {7, Changing(FlagLine<&DoorRecord::PrinterOn>)},
+    {8, Changing(FlagLine<&DoorRecord::PageBell>)},
+    {9, Changing(FlagLine<&DoorRecord::CallerAlarm>)},
     {10, TextLine<&DoorRecord::UserName>},
     {11, TextLine<&DoorRecord::CityState>},
     {12, TextLine<&DoorRecord::HomePhone>},
     {13, TextLine<&DoorRecord::WorkPhone>},
     {14, TextLine<&DoorRecord::Password>},
-    {15, NumberLine<&DoorRecord::SecurityLevel>},
+    {15, Changing(NumberLine<&DoorRecord::SecurityLevel>)},
     {16, NumberLine<&DoorRecord::TimesOn>},
     {17, {ReadLastDateCalled, WriteText<&DoorRecord::LastDateCalled>}},
-    {18, TextLine<&DoorRecord::SecondsLeftText>},
+    {18, Changing({line_rules::ReadText<&DoorRecord::SecondsLeftText>, WriteSecondsLeft})},
     {19, MinutesLine},
     {20, {ReadGraphics, WriteText<&DoorRecord::GraphicsText>}},
     {21, NumberLine<&DoorRecord::PageLength>},
@@ -137,11 +146,12 @@ void ReadDoorSys() {
     EndWhenShort(file, ShortFileReport::Plain);
     ReadLines(kLines, TakeLines(file, kLineCount, Trimming::Trimmed, kRequiredLines));
     ApplyPortRule();
+    KeepForWriteBack(kLines);
   });
 }
 
 void WriteDoorSys() {
-  Guarded(TrapGroup::Writers, [] { WriteDropFile(WrittenLines(kLines)); });
+  Guarded(TrapGroup::Writers, [] { WriteDropFile(GivenBack(kLines)); });
 }
 
 }  // namespace gatepost

@@ -61,8 +61,8 @@ constexpr DropLine kLines[] = {
     {8, TextLine<&DoorRecord::LastName>},
     {9, TextLine<&DoorRecord::CityState>},
     {10, {ReadGraphics, WriteText<&DoorRecord::GraphicsText>}},
-    {11, {ReadNumber<&DoorRecord::SecurityLevel>, WriteSecurityLevel}},
-    {12, {ReadNumber<&DoorRecord::MinutesLeft>, WriteMinutesRemaining}},
+    {11, Changing({ReadNumber<&DoorRecord::SecurityLevel>, WriteSecurityLevel})},
+    {12, Changing({line_rules::ReadMinutesLeft, WriteMinutesRemaining})},
     {13, TextLine<&DoorRecord::DorInfoLine13>},
 };
 static_assert(std::size(kLines) == kLineCount && IsLineTable(kLines));
@@ -100,15 +100,12 @@ void ReadDorInfo() {
     SetTimeOfCallNow();
     Door.TimesOn = 1;
     Door.LastDateCalled = "01-01-80";
+    KeepForWriteBack(kLines);
   });
 }
 
 void WriteDorInfo() {
-  Guarded(TrapGroup::Writers, [] {
-    std::vector<std::string> lines = WrittenLines(kLines);
-    if (Door.DorInfoLine13.empty()) lines.pop_back();
-    WriteDropFile(lines);
-  });
+  Guarded(TrapGroup::Writers, [] { WriteDropFile(GivenBack(kLines)); });
 }
 
 }  // namespace gatepost

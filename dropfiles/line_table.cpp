@@ -1,58 +1,73 @@
 #include "dropfiles/line_table.h"
 
 #include <map>
+#include <optional>
 
 #include <gatepost/runtime_error.h>
+
+#include "door/files.h"
+#include "dropfiles/board_text.h"
 
 namespace gatepost {
 
 namespace {
 
-struct KeptLine {
-  std::string AsWritten;      // the board's text
-  std::string WriterAtStart;  // what the writer made of the value the line was read as
+struct KeptFile {
+  BoardText board;
+  std::map<int, std::string> valuesAtRead;  // by line number, the lines the door may change
 };
 
-// By table entry: the tables are constant arrays, so an entry's address names its kind and line.
-std::map<const DropLine*, KeptLine> keptLines;
+// By table: the tables are constant arrays, so a table's address names its kind.
+std::map<const DropLine*, KeptFile> keptFiles;
 
 }  // namespace
 
 void ReadLines(std::span<const DropLine> table, const std::vector<std::string>& lines) {
+  keptFiles.erase(table.data());
   for (const DropLine& entry : table) {
-    keptLines.erase(&entry);
     const std::string& line = lines.at(entry.Number - 1);
     if (entry.Rule.Read == nullptr || (entry.Rule.OnlyWhenGiven && line.empty())) continue;
-    const unsigned long beyondRange = OutOfRangeReads();
     try {
       entry.Rule.Read(line);
     } catch (RuntimeError& error) {
       if (error.Cause.empty()) error.Cause = DropLineCause(entry.Number, line);
       throw;
     }
-    if (OutOfRangeReads() != beyondRange && entry.Rule.Write != nullptr) {
-      keptLines[&entry] = {line, entry.Rule.Write()};
-    }
   }
 }
 
-std::vector<std::string> WrittenLines(std::span<const DropLine> table) {
-  std::vector<std::string> lines;
-  lines.reserve(table.size());
+void KeepForWriteBack(std::span<const DropLine> table) {
+  KeptFile kept;
+  kept.board = SplitBoardText(ReadWholeFile(Door.DropFilePath));
   for (const DropLine& entry : table) {
-    std::string text = entry.Rule.Write != nullptr ? entry.Rule.Write() : std::string();
-    auto kept = keptLines.find(&entry);
-    if (kept != keptLines.end() && kept->second.WriterAtStart == text)
-      text = kept->second.AsWritten;
-    lines.push_back(std::move(text));
+    if (entry.Rule.DoorChanges && entry.Rule.Write != nullptr)
+      kept.valuesAtRead[entry.Number] = entry.Rule.Write();
   }
-  return lines;
+  keptFiles[table.data()] = std::move(kept);
+}
+
+std::string GivenBack(std::span<const DropLine> table) {
+  auto found = keptFiles.find(table.data());
+  if (found == keptFiles.end()) {
+    std::vector<std::string> lines;
+    for (const DropLine& entry : table)
+      lines.push_back(entry.Rule.Write != nullptr ? entry.Rule.Write() : std::string());
+    return JoinCrLf(lines);
+  }
+  BoardText board = found->second.board;
+  for (const auto& [number, atRead] : found->second.valuesAtRead) {
+    const std::string now = table[static_cast<std::size_t>(number) - 1].Rule.Write();
+    if (now != atRead) ChangeLine(board, static_cast<std::size_t>(number), now);
+  }
+  return JoinBoardText(board);
 }
 
 namespace line_rules {
 
+// What is left is what the board allows, until the time bookkeeping says otherwise.
 void ReadMinutesLeft(const std::string& line) {
   Door.MinutesLeft = Number16(line);
+  Door.MinutesRemaining = Door.MinutesLeft;
 }
 
 std::string WriteMinutesRemaining() {

@@ -1,6 +1,7 @@
 // A text drop file's layout as a table: for each line, how the reader takes it into the door
-// record and how the writer puts it back. The common rules are ready-made below; a kind writes
-// its own functions only for the lines that are its own.
+// record and, for the lines the door may change (the time left and used, the sysop's flags and
+// level), how the writer puts the value back. The common rules are ready-made below; a kind
+// writes its own functions only for the lines that are its own.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,9 @@ namespace gatepost {
 
 struct LineRule {
   void (*Read)(const std::string& line) = nullptr;  // none: the line is not used
-  std::string (*Write)() = nullptr;                 // none: a kind that is never written back
-  bool OnlyWhenGiven = false;                       // an empty line leaves the field alone
+  std::string (*Write)() = nullptr;  // the value as the line holds it; none: never written
+  bool OnlyWhenGiven = false;        // an empty line leaves the field alone
+  bool DoorChanges = false;  // the door may change the value; any other line goes back as read
 };
 
 struct DropLine {
@@ -37,12 +39,16 @@ constexpr bool IsLineTable(std::span<const DropLine> table) {
   return true;
 }
 
-// Each rule to its line, in line order. A line holding a number beyond its field's range is
-// kept as the board wrote it, together with what the writer would have made of it then.
+// Each rule to its line, in line order.
 void ReadLines(std::span<const DropLine> table, const std::vector<std::string>& lines);
-// Each line's text as the writer puts it back; a kept line goes back as the board wrote it
-// unless the door has changed its value since.
-std::vector<std::string> WrittenLines(std::span<const DropLine> table);
+
+// After a written kind's reader is done: keeps the file's bytes (DropFilePath) and the value of
+// each line the door may change, as it stands now.
+void KeepForWriteBack(std::span<const DropLine> table);
+// The bytes to give back: the board's, with each line whose value the door changed since the
+// read written in the board's form. A kind not read in this run gets the table's lines whole,
+// CR LF after each.
+std::string GivenBack(std::span<const DropLine> table);
 
 namespace line_rules {
 
@@ -114,7 +120,7 @@ inline constexpr LineRule FlagLine{&line_rules::ReadFlag<Field, Yes>,
 
 // The minutes the board allows in; the minutes the caller has left back out.
 inline constexpr LineRule MinutesLine{&line_rules::ReadMinutesLeft,
-                                      &line_rules::WriteMinutesRemaining};
+                                      &line_rules::WriteMinutesRemaining, false, true};
 
 // "14:05 and more": the time of call is its first five characters; the line goes back whole.
 inline constexpr LineRule TimeOfCallTextLine{&line_rules::ReadTimeOfCallText,
@@ -126,6 +132,12 @@ inline constexpr LineRule UnusedLine{};
 // An optional line: taken only when the board wrote something on it.
 constexpr LineRule WhenGiven(LineRule rule) {
   rule.OnlyWhenGiven = true;
+  return rule;
+}
+
+// A line the door may change during the call: the time, a flag or level the sysop changes.
+constexpr LineRule Changing(LineRule rule) {
+  rule.DoorChanges = true;
   return rule;
 }
 

@@ -17,7 +17,22 @@
 
 namespace gatepost {
 
+namespace {
+
+constexpr std::size_t kMinutesUsedOffset = 54;
+constexpr std::size_t kMinutesLeftOffset = 109;
+constexpr int kMinutesInADay = 1440;
+
+bool secondsInMinuteFields = false;
+
+std::int16_t Clamped16(long value) {
+  return static_cast<std::int16_t>(std::clamp<long>(value, -32768, 32767));
+}
+
+}  // namespace
+
 bool LoadPcbSysRecord(const std::string& path) {
+  secondsInMinuteFields = false;
   std::string bytes;
   try {
     bytes = ReadWholeFile(path);
@@ -127,8 +142,19 @@ void TakePcbSysFields(bool pcboardSysKind) {
   }
 }
 
+void TakeSecondsInMinuteFields() {
+  if (Door.MinutesLeft <= kMinutesInADay) return;
+  secondsInMinuteFields = true;
+  Door.MinutesLeft = static_cast<std::int16_t>(Door.MinutesLeft / 60);
+  Door.MinutesRemaining = Door.MinutesLeft;
+  Door.MinutesUsed = static_cast<std::int16_t>(Door.MinutesUsed / 60);
+}
+
 void UpdatePcbSysRecord(bool pcboardSysKind) {
   WriteFields(kPcbSysFields, Door.PcbSysRecord, KindUse(pcboardSysKind));
+  if (!secondsInMinuteFields) return;
+  PutInt16(Door.PcbSysRecord, kMinutesLeftOffset, Clamped16(Door.MinutesRemaining * 60L));
+  PutInt16(Door.PcbSysRecord, kMinutesUsedOffset, Clamped16(Door.MinutesUsed * 60L));
 }
 
 void MakeLoggedOffPcbSysRecord() {

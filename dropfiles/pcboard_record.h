@@ -19,6 +19,11 @@ bool LoadPcbSysRecord(const std::string& path);
 // used, the field at 80 and the user name. A blank connect rate ends the program silently.
 void TakePcbSysFields(bool pcboardSysKind);
 
+// Some boards (WWIV) write seconds in the record's minute fields. Without the PCBOARD.DAT of a
+// real PCBoard, a time left of more than a day's 1440 minutes is taken as seconds, the time used
+// with it, and both go back in seconds.
+void TakeSecondsInMinuteFields();
+
 // The record as the exit leaves it: the named fields updated from the door record (the field
 // at 80 only for kind 1), or the logged-off form.
 void UpdatePcbSysRecord(bool pcboardSysKind);

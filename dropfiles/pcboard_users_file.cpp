@@ -1,6 +1,7 @@
 #include "dropfiles/pcboard_users_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,16 +21,22 @@ namespace {
 
 constexpr int kPcboardDatLines = 90;
 
+std::string PcboardDatPath(const std::string& pcbSysPath) {
+  const char* fromEnvironment = std::getenv("PCBDAT");
+  if (fromEnvironment != nullptr && *fromEnvironment != '\0') return fromEnvironment;
+  std::string path = Trim(pcbSysPath);
+  return path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + "DAT";
+}
+
 }  // namespace
 
+bool PcboardDatPresent(const std::string& pcbSysPath) {
+  struct stat info {};
+  return ::stat(ResolvePath(PcboardDatPath(pcbSysPath)).c_str(), &info) == 0;
+}
+
 void ReadPcboardDat(const std::string& pcbSysPath) {
-  const char* fromEnvironment = std::getenv("PCBDAT");
-  if (fromEnvironment != nullptr && *fromEnvironment != '\0') {
-    Door.PcbDatPath = fromEnvironment;
-  } else {
-    std::string path = Trim(pcbSysPath);
-    Door.PcbDatPath = path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + "DAT";
-  }
+  Door.PcbDatPath = PcboardDatPath(pcbSysPath);
   TextFileReader dat(Door.PcbDatPath);
   for (int line = 1; line <= kPcboardDatLines; ++line) {
     std::string text = dat.ReadLine();

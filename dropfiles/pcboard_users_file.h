@@ -12,6 +12,9 @@ inline constexpr std::size_t kUsersFileRecordLength = 400;
 // CallerLogPath from its lines 29 and 30. The file must have at least 90 lines.
 void ReadPcboardDat(const std::string& pcbSysPath);
 
+// Whether that PCBOARD.DAT is there: boards of today write PCBOARD.SYS without one.
+bool PcboardDatPresent(const std::string& pcbSysPath);
+
 // Record UserRecord of the users file into UsersFileRecord. A record past the end of the file
 // reads as zero bytes: blank texts and zero numbers.
 void ReadUsersFileRecord();

@@ -68,7 +68,7 @@ constexpr DropLine kLines[] = {
     {8, NumberLine<&DoorRecord::SfDoorsLine8>},
     {9, TextLine<&DoorRecord::SfDoorsLine9>},
     {10, {ReadAnsi, WriteText<&DoorRecord::AnsiText>}},
-    {11, NumberLine<&DoorRecord::SecurityLevel>},
+    {11, Changing(NumberLine<&DoorRecord::SecurityLevel>)},
     {12, NumberLine<&DoorRecord::TotalUploads>},
     {13, NumberLine<&DoorRecord::TotalDownloads>},
     {14, NumberLine<&DoorRecord::PcbSysField61>},
@@ -104,11 +104,12 @@ void ReadSfDoors() {
     Door.TimesOn = 1;
     TextFileReader file(Door.DropFilePath);
     ReadLines(kLines, TakeLines(file, kLineCount, Trimming::Trimmed));
+    KeepForWriteBack(kLines);
   });
 }
 
 void WriteSfDoors() {
-  Guarded(TrapGroup::Writers, [] { WriteDropFile(WrittenLines(kLines)); });
+  Guarded(TrapGroup::Writers, [] { WriteDropFile(GivenBack(kLines)); });
 }
 
 }  // namespace gatepost

@@ -139,8 +139,8 @@ std::string TodayDashed() {
   return Left(today, 6) + Right(today, 2);
 }
 
-void WriteDropFile(const std::vector<std::string>& lines) {
-  ReplaceDropFile(Door.DropFilePath, JoinCrLf(lines));
+void WriteDropFile(const std::string& bytes) {
+  ReplaceDropFile(Door.DropFilePath, bytes);
 }
 
 }  // namespace gatepost

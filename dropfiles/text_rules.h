@@ -73,7 +73,7 @@ std::string DashedDate(std::string_view date);
 // Today as MM-DD-YY.
 std::string TodayDashed();
 
-// Replaces the file named by DropFilePath with the lines, each ending in CR LF.
-void WriteDropFile(const std::vector<std::string>& lines);
+// Replaces the file named by DropFilePath with the bytes.
+void WriteDropFile(const std::string& bytes);
 
 }  // namespace gatepost

@@ -53,7 +53,7 @@ constexpr DropLine kLines[] = {
     {1, NumberLine<&DoorRecord::UserRecord>},
     {2, {ReadUserName, WriteText<&DoorRecord::UserName>}},
     {3, TextLine<&DoorRecord::Password>},
-    {4, NumberLine<&DoorRecord::SecurityLevel>},
+    {4, Changing(NumberLine<&DoorRecord::SecurityLevel>)},
     {5, TrimmedTextLine<&DoorRecord::ExpertMode>},
     {6, FlagLine<&DoorRecord::AnsiMode>},
     {7, MinutesLine},
@@ -83,11 +83,12 @@ void ReadTriBbs() {
     SetTimeOfCallNow();
     Door.TimesOn = 1;
     Door.LastDateCalled = "01-01-80";
+    KeepForWriteBack(kLines);
   });
 }
 
 void WriteTriBbs() {
-  Guarded(TrapGroup::Writers, [] { WriteDropFile(WrittenLines(kLines)); });
+  Guarded(TrapGroup::Writers, [] { WriteDropFile(GivenBack(kLines)); });
 }
 
 }  // namespace gatepost

@@ -40,7 +40,7 @@ constexpr DropLine kLines[] = {
     {13, NumberLine<&DoorRecord::UserInfoLine13>},
     {14, TextLine<&DoorRecord::CallInfoLine36>},
     {15, TextLine<&DoorRecord::SysopAlias>},
-    {16, TextLine<&DoorRecord::UserInfoLine16>},
+    {16, Changing(TextLine<&DoorRecord::UserInfoLine16>)},
     {17, NumberLine<&DoorRecord::UserInfoLine17>},
     {18, NumberLine<&DoorRecord::UserInfoLine18>},
     {19, {ReadText<&DoorRecord::LastNewFilesScan>, WriteLastNewFilesScan}},
@@ -54,16 +54,12 @@ void ReadUserInfo() {
     Door.DropFileType = kUserInfoDat;
     TextFileReader file(Door.DropFilePath);
     ReadLines(kLines, TakeLines(file, kLineCount, Trimming::Trimmed));
+    KeepForWriteBack(kLines);
   });
 }
 
-// Line 19 is written only when there is something to say.
 void WriteUserInfo() {
-  Guarded(TrapGroup::Writers, [] {
-    std::vector<std::string> lines = WrittenLines(kLines);
-    if (lines.back().empty()) lines.pop_back();
-    WriteDropFile(lines);
-  });
+  Guarded(TrapGroup::Writers, [] { WriteDropFile(GivenBack(kLines)); });
 }
 
 void WriteUserInfoAtExit() {

@@ -16,6 +16,7 @@
 #include "dropfiles/pcboard_record.h"
 #include "dropfiles/pcboard_users_file.h"
 #include "dropfiles/record_fields.h"
+#include "dropfiles/users_sys_record.h"
 #include "dropfiles/write_back.h"
 
 namespace gatepost {
@@ -24,18 +25,6 @@ namespace {
 
 using UsersSysBytes = decltype(DoorRecord::UsersSysRecord);
 constexpr std::size_t kUsersSysRecordLength = std::tuple_size_v<UsersSysBytes>;
-
-void LoadUsersSysRecord() {
-  std::string bytes = ReadWholeFile(Door.DropFilePath);
-  // Writing back a record made up of zeros would hand the board a damaged file.
-  if (bytes.size() < kUsersSysRecordLength) {
-    RaiseError(kInputPastEnd, Door.DropFilePath + ": " + std::to_string(bytes.size()) +
-                                  " bytes, less than one record of " +
-                                  std::to_string(kUsersSysRecordLength));
-  }
-  std::copy_n(bytes.begin(), kUsersSysRecordLength, Door.UsersSysRecord.begin());
-  Door.UsersSysExtra = bytes.substr(kUsersSysRecordLength);
-}
 
 // Days since 31 December 1899 the board's way: no leap day inside a year.
 long DayNumber(const LocalTime& today) {
@@ -108,19 +97,31 @@ constexpr RecordField kUsersSysFields[] = {
 };
 static_assert(IsFieldTable(kUsersSysFields, kUsersSysRecordLength));
 
-void TakeUsersSysFields() {
+}  // namespace
+
+void ReadUsersSysRecord(const std::string& path) {
+  std::string bytes = ReadWholeFile(path);
+  // Writing back a record made up of zeros would hand the board a damaged file.
+  if (bytes.size() < kUsersSysRecordLength) {
+    RaiseError(kInputPastEnd, path + ": " + std::to_string(bytes.size()) +
+                                  " bytes, less than one record of " +
+                                  std::to_string(kUsersSysRecordLength));
+  }
+  std::copy_n(bytes.begin(), kUsersSysRecordLength, Door.UsersSysRecord.begin());
+  Door.UsersSysExtra = bytes.substr(kUsersSysRecordLength);
   ReadFields(kUsersSysFields, Door.UsersSysRecord, kEveryUse);
 }
 
-// The record as the exit leaves it; built before any file is touched, so that a failure here
-// leaves every file as the board wrote it.
-UsersSysBytes UpdatedUsersSysRecord() {
+std::string UsersSysBytesAtExit() {
   UsersSysBytes record = Door.UsersSysRecord;
   WriteFields(kUsersSysFields, record, LoggingOff() ? kLoggingOff : kStaying);
-  return record;
+  return std::string(record.begin(), record.end()) + Door.UsersSysExtra;
 }
 
-}  // namespace
+void SaveUsersSysRecord(const std::string& path, const std::string& bytes) {
+  std::copy_n(bytes.begin(), kUsersSysRecordLength, Door.UsersSysRecord.begin());
+  ReplaceDropFile(path, bytes);
+}
 
 void ReadUsersSys() {
   Guarded(TrapGroup::Readers, [] {
@@ -129,17 +130,19 @@ void ReadUsersSys() {
     PrepareWriteBack(pcbSysPath);
     if (!LoadPcbSysRecord(pcbSysPath)) EndOnShortPcbSys("Error reading PCBOARD.SYS", 4);
     TakePcbSysFields(false);
-    ReadPcboardDat(pcbSysPath);
-    ReadUsersFileRecord();
-    TakeUsersFileFields(false);
-    LoadUsersSysRecord();
-    TakeUsersSysFields();
+    // Boards of today write the two files without a PCBOARD.DAT or users file.
+    if (PcboardDatPresent(pcbSysPath)) {
+      ReadPcboardDat(pcbSysPath);
+      ReadUsersFileRecord();
+      TakeUsersFileFields(false);
+    }
+    ReadUsersSysRecord(Door.DropFilePath);
   });
 }
 
 void WriteUsersSys() {
   Guarded(TrapGroup::Writers, [] {
-    UsersSysBytes usersSys = UpdatedUsersSysRecord();
+    const std::string usersSys = UsersSysBytesAtExit();
     std::string pcbSysPath = PcboardSysBeside(Door.DropFilePath);
     if (LoggingOff()) {
       MakeLoggedOffPcbSysRecord();
@@ -149,9 +152,7 @@ void WriteUsersSys() {
       UpdatePcbSysRecord(false);
       SavePcbSysRecord(pcbSysPath);
     }
-    Door.UsersSysRecord = usersSys;
-    ReplaceDropFile(Door.DropFilePath,
-                    std::string(usersSys.begin(), usersSys.end()) + Door.UsersSysExtra);
+    SaveUsersSysRecord(Door.DropFilePath, usersSys);
   });
 }
 

@@ -1,5 +1,7 @@
 #include <gatepost/door_init.h>
 
+#include <syslog.h>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -270,6 +272,9 @@ std::string CallerLineFix() {
 
 [[noreturn]] void CallerLineUnavailable() {
   std::string message = "Cannot open the caller line: " + CommOpenError();
+  // A board that starts the door without a terminal shows the sysop nothing: the system log
+  // is where the reason is looked for, beside GATEPOST.ERR.
+  ::syslog(LOG_USER | LOG_ERR, "node %d: %s", Door.NodeNumber, message.c_str());
   LocalConsole& console = Console();
   if (console.Present()) {
     console.SetColor(12, 0);
@@ -424,6 +429,10 @@ void DetectAnsi() {
     if (answered) {
       Door.AnsiMode = -1;
       FlushInput();
+    } else if (Door.AnsiMode == -1 || Door.ColorMode == -1) {
+      // Some terminals never answer the probe (C-Kermit, netcat, web terminals): the board's
+      // word that the caller has ANSI or colour stands then.
+      Door.AnsiMode = -1;
     }
     ChooseCallerCharset(answered);
   });

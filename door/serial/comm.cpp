@@ -1,5 +1,8 @@
 #include <gatepost/comm.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <utility>
@@ -307,8 +310,14 @@ LineChoice ParseLineWords(const std::vector<std::string>& args) {
       // A port that is no port still names the line: the call then ends as one whose line
       // cannot be opened, rather than looking for its caller elsewhere.
       choice.kind = LineChoice::Kind::Connect;
-      choice.port = std::max(WordNumber(word.substr(8), 65535), 0);
       choice.named = true;
+      // A path (as the sysop wrote it, not upper-cased) names a Unix stream socket.
+      const std::string target = args[i].substr(8);
+      if (target.find('/') != std::string::npos) {
+        choice.socketPath = target;
+      } else {
+        choice.port = std::max(WordNumber(word.substr(8), 65535), 0);
+      }
     }
   }
   return choice;
@@ -324,6 +333,12 @@ const LineChoice& CurrentLineChoice() {
 
 bool LineAlwaysRemote() {
   return lineChoice.kind != LineChoice::Kind::Serial;
+}
+
+bool CarriesACaller(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  return ::isatty(fd) != 0 || S_ISSOCK(info.st_mode) || S_ISFIFO(info.st_mode);
 }
 
 }  // namespace gatepost

@@ -76,15 +76,16 @@ void ResetComm();
 enum class CallerCharset { Ask, Cp437, Utf8 };
 
 // Where the caller is, from the command-tail words after the configuration path (STDIO,
-// SOCKET:n, CONNECT:port, TELNET, UTF8, CP437), or from the drop file when no word names the
-// line.
+// SOCKET:n, CONNECT:port or CONNECT:/path/of/a/unix/socket, TELNET, UTF8, CP437), or from the
+// drop file when no word names the line.
 struct LineChoice {
   enum class Kind { Serial, Stdio, Socket, Connect };
   Kind kind = Kind::Serial;
   int socketFd = -1;
   bool telnet = false;
-  int port = 0;        // Connect: the loopback port, 0 when the word held none
-  bool named = false;  // a word of the tail named the line; it wins over the drop file
+  int port = 0;              // Connect: the loopback port, 0 when the word held none
+  std::string socketPath{};  // Connect: the Unix stream socket's path, instead of a port
+  bool named = false;        // a word of the tail named the line; it wins over the drop file
   CallerCharset charset = CallerCharset::Ask;
 };
 LineChoice ParseLineWords(const std::vector<std::string>& args);
@@ -93,5 +94,9 @@ const LineChoice& CurrentLineChoice();
 // With the caller on standard input/output or a socket a caller is on the line whatever the
 // drop file's port and rate say: the call is remote.
 bool LineAlwaysRemote();
+
+// Whether a descriptor can carry a caller: a terminal, a socket or a pipe. A board that gives
+// the door /dev/null (or a file) as standard input hands the caller over some other way.
+bool CarriesACaller(int fd);
 
 }  // namespace gatepost

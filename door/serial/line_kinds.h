@@ -19,6 +19,9 @@ std::unique_ptr<CallerLine> OpenStreamLine(int readFd, int writeFd, const std::s
 // A connection to a board listening on 127.0.0.1 at the port.
 std::unique_ptr<CallerLine> OpenLoopbackLine(int port, std::string& error);
 
+// A connection to a board listening on a Unix stream socket at the path.
+std::unique_ptr<CallerLine> OpenUnixSocketLine(const std::string& path, std::string& error);
+
 // A serial device with a modem, opened by path.
 std::unique_ptr<CallerLine> OpenSerialDeviceLine(const std::string& path, long speed, int handshake,
                                                  std::string& error);

@@ -1,8 +1,10 @@
-// A board that hands over no descriptor listens on a loopback port and lets the door connect
-// to it. The connection is the door's own: it is closed at the end of the run.
+// A board that hands over no descriptor listens on a loopback port, or a Unix stream socket,
+// and lets the door connect to it. The connection is the door's own: it is closed at the end of
+// the run.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +52,28 @@ std::unique_ptr<CallerLine> OpenLoopbackLine(int port, std::string& error) {
   board.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&board), sizeof board) != 0) {
     error = name + ": " + std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<LoopbackLine>(fd);
+}
+
+std::unique_ptr<CallerLine> OpenUnixSocketLine(const std::string& path, std::string& error) {
+  sockaddr_un board{};
+  board.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof board.sun_path) {
+    error = "CONNECT: " + path + ": no socket path of up to " +
+            std::to_string(sizeof board.sun_path - 1) + " bytes";
+    return nullptr;
+  }
+  path.copy(board.sun_path, path.size());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&board), sizeof board) != 0) {
+    error = path + ": " + std::strerror(errno);
     ::close(fd);
     return nullptr;
   }

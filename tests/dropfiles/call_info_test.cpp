@@ -120,7 +120,7 @@ TEST_F(CallInfoTest, LocalMarkersAndPortLine) {
   }
 }
 
-TEST_F(CallInfoTest, ThirtyLineFileLeavesTheOptionalFieldsAndIsWrittenWith36) {
+TEST_F(CallInfoTest, ThirtyLineFileLeavesTheOptionalFieldsAndGoesBackWith30) {
   std::vector<std::string> lines = CallInfoSample();
   lines.resize(30);
   GiveDropFile("CALLINFO.BBS", CrLf(lines));
@@ -136,9 +136,7 @@ TEST_F(CallInfoTest, ThirtyLineFileLeavesTheOptionalFieldsAndIsWrittenWith36) {
   EXPECT_EQ(Door.NodeNumber, 1);
   EXPECT_EQ(Door.DteRate, "");
   EXPECT_EQ(Door.ErrorCorrecting, 0);
-  std::vector<std::string> expected = lines;
-  expected.insert(expected.end(), {"", "", "", "", "1", ""});
-  EXPECT_EQ(ReadFile("CALLINFO.BBS"), CrLf(expected));
+  EXPECT_EQ(ReadFile("CALLINFO.BBS"), CrLf(lines));
 }
 
 TEST_F(CallInfoTest, OptionalLinesKeepEarlierValuesWhenEmpty) {

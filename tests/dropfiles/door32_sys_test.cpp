@@ -31,6 +31,21 @@ struct BoardCase {
   Route route;
 };
 
+// Standard input on another file while it lives, put back after.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(int fd) : saved_(::dup(STDIN_FILENO)) { ::dup2(fd, STDIN_FILENO); }
+  ~StandardInputFrom() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  StandardInputFrom(const StandardInputFrom&) = delete;
+  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+ private:
+  int saved_;
+};
+
 class Door32SysTest : public TextDropFileTest {
  protected:
   void SetUp() override {
@@ -148,6 +163,10 @@ TEST_F(Door32SysTest, ALineWordWinsOverTheFile) {
       {{"lagoon.cfg", "SOCKET:7", "TELNET"}, Kind::Socket, true},
       {{"lagoon.cfg", "TELNET"}, Kind::Socket, true},
   };
+  // Standard input a pipe, as a board's: the STDIO word finds a caller there.
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const StandardInputFrom piped(pipeEnds[0]);
   for (const Case& c : cases) {
     SetLineChoice(ParseLineWords(c.tail));
     GiveDoor32Sys(kBoards[0]);
@@ -155,6 +174,21 @@ TEST_F(Door32SysTest, ALineWordWinsOverTheFile) {
     EXPECT_EQ(CurrentLineChoice().kind, c.kind) << c.tail[1];
     EXPECT_EQ(CurrentLineChoice().telnet, c.telnet) << c.tail[1];
   }
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+}
+
+// A board left at its socket mode gives the door /dev/null as standard input while the
+// command line says STDIO: the socket the file names is the caller's line.
+TEST_F(Door32SysTest, StdioOnDevNullTakesTheFilesSocket) {
+  const int nothing = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(nothing, 0);
+  const StandardInputFrom devNull(nothing);
+  SetLineChoice(ParseLineWords({"lagoon.cfg", "STDIO"}));
+  GiveDoor32Sys(kBoards[0]);
+  ReadDoor32Sys();
+  EXPECT_EQ(CurrentLineChoice().kind, Kind::Socket);
+  ::close(nothing);
 }
 
 TEST_F(Door32SysTest, EmulationsOneToFourDrawAnsiInColour) {

@@ -99,7 +99,7 @@ TEST_F(DoorSysTest, WritesBackTheCallersTimeAndTheSysopsFlags) {
   expected[5] = "N";
   expected[6] = "Y";
   expected[8] = "N";
-  expected[16] = "01-15-93";
+  expected[17] = "1980";  // the seconds follow the minutes
   expected[18] = "33";
   EXPECT_EQ(ReadFile("DOOR.SYS"), CrLf(expected));
 }
@@ -164,13 +164,13 @@ TEST_F(DoorSysTest, LastCallDateAndGraphicsLine) {
     WriteDoorSys();
     std::vector<std::string> written = SplitLines(ReadFile("DOOR.SYS"));
     EXPECT_EQ(Door.LastDateCalled, c.date) << c.line17;
-    EXPECT_EQ(written.at(16), c.date) << c.line17;
+    EXPECT_EQ(written.at(16), c.line17) << c.line17;
     EXPECT_EQ(Door.ColorMode, c.colorMode) << c.line20;
     EXPECT_EQ(written.at(19), c.line20) << c.line20;
   }
 }
 
-TEST_F(DoorSysTest, LineEndsAndTrailingBlanksOfAnyBoardReadTheSame) {
+TEST_F(DoorSysTest, LineEndsAndTrailingBlanksOfAnyBoardReadTheSameAndGoBackAsTheyCame) {
   std::string crlf = CrLf(DoorSysSample());
   std::string lf;
   std::string mixed;
@@ -182,18 +182,14 @@ TEST_F(DoorSysTest, LineEndsAndTrailingBlanksOfAnyBoardReadTheSame) {
   }
   std::string noFinalEnd = lf.substr(0, lf.size() - 1);
 
-  GiveDoorSys();
-  ReadDoorSys();
-  WriteDoorSys();
-  std::string fromCrLf = ReadFile("DOOR.SYS");
-  for (const std::string& bytes : {lf, mixed, blanks, noFinalEnd}) {
+  for (const std::string& bytes : {crlf, lf, mixed, blanks, noFinalEnd}) {
     ResetDoorRecord();
     GiveDropFile("DOOR.SYS", bytes);
     ReadDoorSys();
     EXPECT_EQ(Door.UserName, "JOHN DOE");
     EXPECT_EQ(Door.MessagesLeft, 2);
     WriteDoorSys();
-    EXPECT_EQ(ReadFile("DOOR.SYS"), fromCrLf);
+    EXPECT_EQ(ReadFile("DOOR.SYS"), bytes);
   }
 }
 
@@ -210,7 +206,7 @@ TEST_F(DoorSysTest, FindsAndRewritesALowerCaseFileName) {
   EXPECT_NE(::access("DOOR.SYS", F_OK), 0);
 }
 
-TEST_F(DoorSysTest, FirstStandardOf31LinesReadsTheRestAsEmpty) {
+TEST_F(DoorSysTest, FirstStandardOf31LinesReadsTheRestAsEmptyAndGoesBackWith31) {
   std::vector<std::string> lines = DoorSysSample();
   lines.resize(31);
   GiveDropFile("DOOR.SYS", CrLf(lines));
@@ -223,11 +219,7 @@ TEST_F(DoorSysTest, FirstStandardOf31LinesReadsTheRestAsEmpty) {
   EXPECT_EQ(Door.BirthDate, "");
   EXPECT_EQ(Door.ErrorCorrecting, 0);
   EXPECT_EQ(Door.TimeOfCallMinutes, 0);
-  std::vector<std::string> expected = lines;
-  expected[16] = "01-15-93";
-  expected.insert(expected.end(), {"", "", "", "",  "",  "",  "N", "", "",  "0", "0",
-                                   "", "", "", "0", "0", "0", "0", "", "0", "0"});
-  EXPECT_EQ(ReadFile("DOOR.SYS"), CrLf(expected));
+  EXPECT_EQ(ReadFile("DOOR.SYS"), CrLf(lines));
 }
 
 TEST_F(DoorSysTest, FewerThan31LinesEndInTheErrorTrap) {

@@ -64,18 +64,22 @@ TEST_F(DorInfoTest, ReadsTheBoardsLinesAndTheNodeFromTheName) {
   });
 }
 
-TEST_F(DorInfoTest, WritesBackTheRemainingMinutesWithABlankInFront) {
-  GiveDorInfo();
-  ReadDorInfo();
-  Door.MinutesRemaining = 20;
+TEST_F(DorInfoTest, WritesBackTheRemainingMinutesInTheBoardsForm) {
+  struct Case {
+    const char* line12;
+    const char* written;
+  } cases[] = {{"25", "20"}, {" 25", " 20"}, {"25 ", "20 "}};
+  for (const Case& c : cases) {
+    GiveDorInfo({{12, c.line12}});
+    ReadDorInfo();
+    Door.MinutesRemaining = 20;
 
-  WriteDorInfo();
+    WriteDorInfo();
 
-  std::vector<std::string> expected = BoardLines();
-  expected[0] = "LAGOON BBS";
-  expected[10] = " 30";
-  expected[11] = " 20";
-  EXPECT_EQ(ReadFile("DORINFO1.DEF"), CrLf(expected));
+    std::vector<std::string> expected = BoardLines();
+    expected[11] = c.written;
+    EXPECT_EQ(ReadFile("DORINFO1.DEF"), CrLf(expected)) << c.line12;
+  }
 }
 
 TEST_F(DorInfoTest, NodeComesFromTheFileName) {
@@ -134,12 +138,12 @@ TEST_F(DorInfoTest, ColourLine) {
   }
 }
 
-TEST_F(DorInfoTest, ThirteenthLineIsWrittenOnlyWhenItHoldsSomething) {
+TEST_F(DorInfoTest, TheFileGoesBackWithTheLinesTheBoardWrote) {
   struct Case {
     int lineCount;
     const char* line13;
     std::size_t written;
-  } cases[] = {{12, "", 12}, {13, "ALIAS", 13}, {13, "", 12}};
+  } cases[] = {{12, "", 12}, {13, "ALIAS", 13}, {13, "", 13}};
   for (const Case& c : cases) {
     ResetDoorRecord();
     std::vector<std::string> lines = BoardLines();
@@ -163,7 +167,7 @@ TEST_F(DorInfoTest, ShortFileReadsMissingLinesAsEmptyAndLfEndsWork) {
                 {"ColorMode", Door.ColorMode, -1}});
 }
 
-TEST_F(DorInfoTest, NegativeNumbersKeepTheirSignWithoutABlank) {
+TEST_F(DorInfoTest, NumbersGoBackWithoutAnAddedBlank) {
   GiveDorInfo({{11, "-5"}});
   ReadDorInfo();
   Door.MinutesRemaining = 0;
@@ -172,7 +176,7 @@ TEST_F(DorInfoTest, NegativeNumbersKeepTheirSignWithoutABlank) {
 
   std::vector<std::string> written = SplitLines(ReadFile("DORINFO1.DEF"));
   EXPECT_EQ(written.at(10), "-5");
-  EXPECT_EQ(written.at(11), " 0");
+  EXPECT_EQ(written.at(11), "0");
 }
 
 TEST_F(DorInfoTest, NumbersTooLargeReadAsTheLargest) {

@@ -9,6 +9,7 @@
 
 #include <gatepost/text.h>
 
+#include "dropfiles/board_text.h"
 #include "tests/dropfiles/text_drop_file_fixture.h"
 
 namespace gatepost::testing {
@@ -18,18 +19,18 @@ struct TextKind {
   const char* name;
   void (*reader)();
   void (*writer)();  // none for the kinds never written back
-  std::size_t writtenLines;
+  int minutesLine;   // the line the door's time changes
 };
 
 const TextKind kTextKinds[] = {
-    {"DOOR.SYS", ReadDoorSys, WriteDoorSys, 52},
-    {"DORINFO1.DEF", ReadDorInfo, WriteDorInfo, 0},  // 12 or 13
-    {"CALLINFO.BBS", ReadCallInfo, WriteCallInfo, 36},
+    {"DOOR.SYS", ReadDoorSys, WriteDoorSys, 19},
+    {"DORINFO1.DEF", ReadDorInfo, WriteDorInfo, 12},
+    {"CALLINFO.BBS", ReadCallInfo, WriteCallInfo, 5},
     {"CHAIN.TXT", ReadChainTxt, nullptr, 0},
-    {"SFDOORS.DAT", ReadSfDoors, WriteSfDoors, 32},
-    {"USERINFO.DAT", ReadUserInfo, WriteUserInfo, 0},  // 18 or 19
+    {"SFDOORS.DAT", ReadSfDoors, WriteSfDoors, 7},
+    {"USERINFO.DAT", ReadUserInfo, WriteUserInfo, 8},
     {"GTUSER.BBS", ReadGtUser, nullptr, 0},
-    {"TRIBBS.SYS", ReadTriBbs, WriteTriBbs, 18},
+    {"TRIBBS.SYS", ReadTriBbs, WriteTriBbs, 7},
 };
 
 // Every byte value, in an order no board would write.
@@ -70,8 +71,8 @@ std::vector<Damage> Damages() {
 
 class MalformedDropFileTest : public TextDropFileTest {
  protected:
-  // Runs the reader on the bytes; when it reads them, the writer puts back a whole file that
-  // the reader takes again.
+  // Runs the reader on the bytes; when it reads them, the writer gives them back with only the
+  // time line changed (and DOOR.SYS's seconds beside it), and the reader takes them again.
   void Survives(const TextKind& kind, const Damage& damage) {
     SCOPED_TRACE(std::string(kind.name) + ", " + damage.what);
     ResetDoorRecord();
@@ -84,12 +85,19 @@ class MalformedDropFileTest : public TextDropFileTest {
     if (kind.writer == nullptr) return;
     Door.MinutesRemaining = 9;
     kind.writer();
-    std::string written = ReadFile(kind.name);
-    ASSERT_GE(written.size(), 2u);
-    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
-    std::vector<std::string> lines = SplitLines(written);
-    if (kind.writtenLines != 0) {
-      EXPECT_EQ(lines.size(), kind.writtenLines);
+    const BoardText board = SplitBoardText(damage.bytes);
+    const BoardText written = SplitBoardText(ReadFile(kind.name));
+    ASSERT_GE(written.lines.size(), board.lines.size());
+    EXPECT_EQ(written.rest, board.rest);
+    for (std::size_t i = 0; i < board.lines.size(); ++i) {
+      const int number = static_cast<int>(i) + 1;
+      // A time line past the file's end is added after it: only then does its last line end.
+      if (i + 1 < board.lines.size() || written.lines.size() == board.lines.size()) {
+        EXPECT_EQ(written.lines[i].ending, board.lines[i].ending) << "line " << number;
+      }
+      if (number != kind.minutesLine && !(kind.minutesLine == 19 && number == 18)) {
+        EXPECT_TRUE(written.lines[i].text == board.lines[i].text) << "line " << number;
+      }
     }
     std::string path = Door.DropFilePath;
     ResetDoorRecord();

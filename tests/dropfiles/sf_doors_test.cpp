@@ -65,7 +65,7 @@ TEST_F(SfDoorsTest, ReadsTheBoardsLinesAndTheCallsDateFromTheClock) {
   });
 }
 
-TEST_F(SfDoorsTest, WritesBackTheCallersTimeWithLine27AsZero) {
+TEST_F(SfDoorsTest, WritesBackTheCallersTimeAndLine27AsTheBoardWroteIt) {
   GiveSfDoors();
   ReadSfDoors();
   Door.MinutesRemaining = 30;
@@ -74,7 +74,6 @@ TEST_F(SfDoorsTest, WritesBackTheCallersTimeWithLine27AsZero) {
 
   std::vector<std::string> expected = BoardLines();
   expected[6] = "30";
-  expected[26] = "0";
   EXPECT_EQ(ReadFile("SFDOORS.DAT"), CrLf(expected));
 }
 
@@ -100,18 +99,19 @@ TEST_F(SfDoorsTest, RateFlagsAndTimeLines) {
     WriteSfDoors();
     std::vector<std::string> written = SplitLines(ReadFile("SFDOORS.DAT"));
     EXPECT_EQ(Door.BaudRate, c.baudRate) << c.line5;
-    EXPECT_EQ(written.at(4), Door.BaudRate == "LOCAL" ? "0" : c.line5) << c.line5;
+    EXPECT_EQ(written.at(4), c.line5) << c.line5;
     EXPECT_EQ(Door.AnsiMode, c.ansi) << c.line10;
     EXPECT_EQ(Door.ColorMode, c.ansi) << c.line10;
     EXPECT_EQ(written.at(9), c.line10) << c.line10;
     EXPECT_EQ(Door.TimeOfCall, c.timeOfCall) << c.line15;
     EXPECT_EQ(Door.TimeOfCallMinutes, 845) << c.line15;
     EXPECT_EQ(written.at(14), c.line15) << c.line15;
-    EXPECT_EQ(written.at(20), c.written21) << c.line21;
+    EXPECT_EQ(written.at(20), c.line21) << c.line21;
+    EXPECT_EQ(Door.ErrorCorrecting == 1 ? "TRUE" : "FALSE", std::string(c.written21)) << c.line21;
   }
 }
 
-TEST_F(SfDoorsTest, BlanksAreTrimmedAndMissingLinesReadAsEmpty) {
+TEST_F(SfDoorsTest, BlanksAreTrimmedAndMissingLinesReadAsEmptyAndGoBackAsWritten) {
   std::string bytes;
   for (int i = 0; i < 7; ++i)
     bytes += "  " + BoardLines()[i] + "  \n";
@@ -125,11 +125,7 @@ TEST_F(SfDoorsTest, BlanksAreTrimmedAndMissingLinesReadAsEmpty) {
   EXPECT_EQ(Door.UserName, "JOHN DOE");
   EXPECT_EQ(Door.MinutesLeft, 45);
   EXPECT_EQ(Door.SecurityLevel, 0);
-  std::vector<std::string> expected = BoardLines();
-  expected.resize(7);
-  expected.insert(expected.end(), {"0",     "", "", "0", "0", "0", "0", "0", "0", "",  "", "", "",
-                                   "FALSE", "", "", "0", "0", "0", "0", "0", "0", "0", "", ""});
-  EXPECT_EQ(ReadFile("sfdoors.dat"), CrLf(expected));
+  EXPECT_EQ(ReadFile("sfdoors.dat"), bytes);
 }
 
 TEST_F(SfDoorsTest, NumbersTooLargeReadAsTheLargestAndGoBackAsWritten) {

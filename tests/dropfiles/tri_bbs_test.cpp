@@ -66,7 +66,6 @@ TEST_F(TriBbsTest, WritesBackTheCallersTime) {
   WriteTriBbs();
 
   std::vector<std::string> expected = BoardLines();
-  expected[4] = "N";
   expected[6] = "30";
   EXPECT_EQ(ReadFile("TRIBBS.SYS"), CrLf(expected));
 }
@@ -77,11 +76,10 @@ TEST_F(TriBbsTest, ZeroRatesMarkALocalCall) {
     const char* line14;
     const char* baudRate;
     const char* dteRate;
-    const char* written14;
   } cases[] = {
-      {"0", "0", "LOCAL", "LOCAL", "0"},
-      {"2400", "0", "2400", "2400", "2400"},
-      {"2400", "38400", "2400", "38400", "38400"},
+      {"0", "0", "LOCAL", "LOCAL"},
+      {"2400", "0", "2400", "2400"},
+      {"2400", "38400", "2400", "38400"},
   };
   for (const Case& c : cases) {
     GiveTriBbs({{13, c.line13}, {14, c.line14}});
@@ -91,7 +89,7 @@ TEST_F(TriBbsTest, ZeroRatesMarkALocalCall) {
     EXPECT_EQ(Door.BaudRate, c.baudRate) << c.line13 << "/" << c.line14;
     EXPECT_EQ(Door.DteRate, c.dteRate) << c.line13 << "/" << c.line14;
     EXPECT_EQ(written.at(12), c.line13) << c.line13 << "/" << c.line14;
-    EXPECT_EQ(written.at(13), c.written14) << c.line13 << "/" << c.line14;
+    EXPECT_EQ(written.at(13), c.line14) << c.line13 << "/" << c.line14;
   }
 }
 
@@ -100,13 +98,13 @@ TEST_F(TriBbsTest, AnsiAndErrorCorrectionFlags) {
   ReadTriBbs();
   EXPECT_EQ(Door.AnsiMode, 0);
   EXPECT_EQ(Door.ErrorCorrecting, -1);
-  Door.AnsiMode = -1;  // the terminal answered the ANSI probe
+  Door.AnsiMode = -1;  // the terminal answered the ANSI probe: the board's flag stays
 
   WriteTriBbs();
 
   std::vector<std::string> written = SplitLines(ReadFile("TRIBBS.SYS"));
-  EXPECT_EQ(written.at(5), "Y");
-  EXPECT_EQ(written.at(15), "Y");
+  EXPECT_EQ(written.at(5), "N");
+  EXPECT_EQ(written.at(15), " Y ");
 }
 
 TEST_F(TriBbsTest, AOneWordNameIsTheFirstNameAndAOneWordSysopReplacesOnlyTheWholeName) {

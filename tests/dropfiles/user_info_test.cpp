@@ -76,7 +76,9 @@ TEST_F(UserInfoTest, OverridesTheDoorSysValuesItNames) {
   });
 }
 
-TEST_F(UserInfoTest, DoorSysBesideCarriesTheUserInfoValuesAndUserInfoStaysAsItWas) {
+// The board gets its DOOR.SYS back with the time the caller has left of the USERINFO.DAT's
+// minutes; the other values USERINFO.DAT gave are the door's to use, not changes to the call.
+TEST_F(UserInfoTest, DoorSysBesideCarriesTheTimeLeftAndUserInfoStaysAsItWas) {
   GiveFiles();
   std::string userInfo = ReadFile("USERINFO.DAT");
   Door.MinutesRemaining = 12;
@@ -84,13 +86,8 @@ TEST_F(UserInfoTest, DoorSysBesideCarriesTheUserInfoValuesAndUserInfoStaysAsItWa
   WriteDoorSysBeside();
 
   std::vector<std::string> expected = DoorSysLines();
-  expected[9] = "JANE ROE";
+  expected[17] = "720";
   expected[18] = "12";
-  expected[35] = "ALIAS2";
-  expected[37] = "Y";
-  expected[38] = "Y";
-  expected[42] = "01/12/94";
-  expected[43] = "14:00";
   EXPECT_EQ(ReadFile("DOOR.SYS"), CrLf(expected));
   EXPECT_EQ(ReadFile("USERINFO.DAT"), userInfo);
 }

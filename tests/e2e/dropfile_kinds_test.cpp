@@ -1,7 +1,8 @@
 // Every text drop file, as the boards that write them run the door: the board leaves its file
 // and the configuration naming it, starts the door with the sysop's console on a terminal and
 // the caller either on a handed-over socket or (a local logon) at the console, and expects
-// its file back as the door's writer leaves it, or untouched for the kinds without a writer.
+// its file back as it wrote it but for the time lines, or untouched for the kinds without a
+// writer.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,7 +58,7 @@ Board DoorSysBoard(bool remote, const std::string& timeOfCall) {
           remote ? "(9600) JOHN DOE" : "(LOCAL) JOHN DOE",
           [board](int remaining, int) {
             Lines written = board;
-            written[16] = "01-15-93";
+            written[17] = std::to_string(remaining * 60);
             written[18] = std::to_string(remaining);
             return Files{{"DOOR.SYS", written}};
           }};
@@ -113,9 +114,7 @@ Board DorInfoBoard(bool remote, const std::string&) {
           remote ? "(9600) JOHN DOE" : "(LOCAL) JOHN DOE",
           [board](int remaining, int) {
             Lines written = board;
-            written[0] = "LAGOON BBS";
-            written[10] = " 50";
-            written[11] = " " + std::to_string(remaining);
+            written[11] = std::to_string(remaining);
             return Files{{"DORINFO1.DEF", written}};
           }};
 }
@@ -159,13 +158,12 @@ Board SfDoorsBoard(bool remote, const std::string&) {
           [board](int remaining, int) {
             Lines written = board;
             written[6] = std::to_string(remaining);
-            written[26] = "0";
             return Files{{"SFDOORS.DAT", written}};
           }};
 }
 
 // USERINFO.DAT names the caller, the time of call and 20 minutes; the DOOR.SYS beside it is
-// the one written back, with those values.
+// the one written back, with the time left of those 20 minutes.
 Board UserInfoBoard(bool remote, const std::string& timeOfCall) {
   Lines doorSys = DoorSysLines(remote, "00:01");
   doorSys[9] = "SOMEONE ELSE";
@@ -182,14 +180,10 @@ Board UserInfoBoard(bool remote, const std::string& timeOfCall) {
   return {"USERINFO.DAT",
           {{"DOOR.SYS", doorSys}, {"USERINFO.DAT", userInfo}},
           remote ? "(9600) JANE ROE" : "(LOCAL) JANE ROE",
-          [doorSys, userInfo, timeOfCall](int remaining, int) {
+          [doorSys, userInfo](int remaining, int) {
             Lines written = doorSys;
-            written[9] = "JANE ROE";
-            written[16] = "01-15-93";
+            written[17] = std::to_string(remaining * 60);
             written[18] = std::to_string(remaining);
-            written[35] = "ALIAS2";
-            written[42] = "01/12/94";
-            written[43] = timeOfCall;
             return Files{{"DOOR.SYS", written}, {"USERINFO.DAT", userInfo}};
           },
           20};
@@ -227,7 +221,6 @@ Board TriBbsBoard(bool remote, const std::string&) {
           remote ? "(9600) JOHN DOE" : "(LOCAL) JOHN DOE",
           [board](int remaining, int) {
             Lines written = board;
-            written[5] = "Y";  // the terminal answered as an ANSI one
             written[6] = std::to_string(remaining);
             return Files{{"TRIBBS.SYS", written}};
           },

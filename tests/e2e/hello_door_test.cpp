@@ -25,9 +25,10 @@ DropFileLines Board(const std::string& timeOfCall) {
   return WithLines(DoorSysSample(), {{1, "COM1:"}, {2, "9600"}, {44, timeOfCall}});
 }
 
-// What the door's writer leaves: the date in its own form and the minutes left.
+// What the door's writer leaves: the board's file with the minutes left, and its seconds.
 DropFileLines WrittenBack(const std::string& timeOfCall, int minutesLeft) {
-  return WithLines(Board(timeOfCall), {{17, "01-15-93"}, {19, std::to_string(minutesLeft)}});
+  return WithLines(Board(timeOfCall),
+                   {{18, std::to_string(minutesLeft * 60)}, {19, std::to_string(minutesLeft)}});
 }
 
 TEST(HelloDoor, GreetsEchoesALineOfThirtyAndWritesTheDropFileBack) {

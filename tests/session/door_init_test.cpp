@@ -764,14 +764,22 @@ TEST_F(DetectAnsiTest, AnAnswerTurnsAnsiOn) {
   EXPECT_EQ(clock.Now().Second, 0);
 }
 
-TEST_F(DetectAnsiTest, SilenceLeavesTheDropFilesValue) {
-  TypeRemote("x");
-  DetectAnsi();
-  EXPECT_EQ(line->sent, " \x1b[6n");
-  EXPECT_EQ(Door.AnsiMode, 0);
-  Door.AnsiMode = -1;
-  DetectAnsi();
-  EXPECT_EQ(Door.AnsiMode, -1);
+// A terminal that never answers gets ANSI when the drop file gave the caller ANSI or colour.
+TEST_F(DetectAnsiTest, SilenceGoesByTheDropFilesAnsiAndColour) {
+  struct Case {
+    std::int16_t ansi;
+    std::int16_t colour;
+    std::int16_t after;
+  } cases[] = {{0, 0, 0}, {-1, 0, -1}, {0, -1, -1}, {-1, -1, -1}};
+  for (const Case& c : cases) {
+    line->sent.clear();
+    TypeRemote("x");
+    Door.AnsiMode = c.ansi;
+    Door.ColorMode = c.colour;
+    DetectAnsi();
+    EXPECT_EQ(line->sent, " \x1b[6n");
+    EXPECT_EQ(Door.AnsiMode, c.after) << c.ansi << " " << c.colour;
+  }
 }
 
 }  // namespace

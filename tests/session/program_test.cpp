@@ -242,13 +242,30 @@ TEST_F(ProgramTest, ADoorThatForgetsTheExitStillWritesTheDropFileBack) {
   PrepareBoardFolder("forgot");
   PrepareBoardFolder("exited");
   const std::string asTheBoardWroteIt = ReadFile("forgot/DOOR.SYS");
+  // The write-back replaces the file: a new one stands under the name afterwards.
+  const auto fileNumber = [](const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  const ino_t forgotBefore = fileNumber("forgot/DOOR.SYS");
+  const ino_t exitedBefore = fileNumber("exited/DOOR.SYS");
   Outcome forgot = RunInBoardFolder(StartAndForgetTheExit, "forgot");
   Outcome exited = RunInBoardFolder(StartAndExit, "exited");
   ASSERT_TRUE(WIFEXITED(forgot.status));
   ASSERT_TRUE(WIFEXITED(exited.status));
   EXPECT_EQ(WEXITSTATUS(forgot.status), WEXITSTATUS(exited.status));
-  EXPECT_NE(ReadFile("exited/DOOR.SYS"), asTheBoardWroteIt);
-  EXPECT_EQ(ReadFile("forgot/DOOR.SYS"), ReadFile("exited/DOOR.SYS"));
+  EXPECT_NE(fileNumber("forgot/DOOR.SYS"), forgotBefore);
+  EXPECT_NE(fileNumber("exited/DOOR.SYS"), exitedBefore);
+  // Nothing changed in the call: the board gets its bytes back, but for the time left should
+  // the clock have turned a minute meanwhile.
+  const auto withoutTime = [](std::string bytes) {
+    std::vector<std::string> lines = SplitLines(bytes);
+    lines.at(17).clear();
+    lines.at(18).clear();
+    return JoinCrLf(lines);
+  };
+  EXPECT_EQ(withoutTime(ReadFile("exited/DOOR.SYS")), withoutTime(asTheBoardWroteIt));
+  EXPECT_EQ(withoutTime(ReadFile("forgot/DOOR.SYS")), withoutTime(asTheBoardWroteIt));
   ExpectTerminalPutBack(forgot);
 }
 

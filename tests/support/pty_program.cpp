@@ -1,5 +1,6 @@
 #include "tests/support/pty_program.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -33,6 +34,11 @@ PtyProgram::PtyProgram(const ProgramOptions& options, const std::string& binary)
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
+    if (options.stdinFromDevNull) {
+      const int nothing = open("/dev/null", O_RDONLY);
+      if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0) _exit(126);
+      close(nothing);
+    }
     setenv("LANG", "C.UTF-8", 1);
     setenv("TERM", "xterm", 1);
     for (const std::string& entry : options.env)

@@ -25,6 +25,8 @@ struct ProgramOptions {
   // The terminal's size.
   unsigned short columns = 80;
   unsigned short rows = 25;
+  // Standard input is /dev/null (output stays on the terminal), as some boards start a door.
+  bool stdinFromDevNull = false;
 };
 
 class PtyProgram {
