@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "door/files.h"
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/drop_file_samples.h"
+#include "tests/support/loopback_board.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/screen.h"
 #include "tests/support/socket_caller.h"
@@ -37,44 +37,6 @@ std::string Without(std::string bytes, std::initializer_list<std::size_t> offset
     bytes.replace(offset, 2, "..");
   return bytes;
 }
-
-// A board listening on a Unix stream socket in its folder, as WWIV's "Listen UNIX Socket" does.
-class UnixSocketBoard {
- public:
-  explicit UnixSocketBoard(const std::string& path) : path_(path) {
-    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 1) != 0) {
-      ::close(listener_);
-      listener_ = -1;
-    }
-  }
-  ~UnixSocketBoard() {
-    if (listener_ >= 0) ::close(listener_);
-    ::unlink(path_.c_str());
-  }
-  UnixSocketBoard(const UnixSocketBoard&) = delete;
-  UnixSocketBoard& operator=(const UnixSocketBoard&) = delete;
-
-  bool Listening() const { return listener_ >= 0; }
-  // The door's connection, -1 when none comes within the time (the door is kept drained).
-  int Accept(PtyProgram& door, int timeoutMs) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      pollfd incoming{listener_, POLLIN, 0};
-      if (::poll(&incoming, 1, 20) > 0) return ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      door.Pump(10);
-    }
-    return -1;
-  }
-
- private:
-  std::string path_;
-  int listener_ = -1;
-};
 
 class BoardHandover : public ::testing::Test {
  protected:
@@ -146,7 +108,7 @@ TEST_F(BoardHandover, APcboardSysWithoutPcboardDatReachesTheMenu) {
 
 TEST_F(BoardHandover, ConnectToTheBoardsUnixSocket) {
   const std::string path = folder.path() + "/node1.sock";
-  UnixSocketBoard board(path);
+  LoopbackBoard board(path);  // as WWIV's "Listen UNIX Socket" does
   ASSERT_TRUE(board.Listening());
   folder.Write("DOOR.SYS", JoinCrLf(WithLines(DoorSysSample(), {{1, "COM1"}})));
   Configure("DOOR.SYS");

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,8 +24,21 @@ LoopbackBoard::LoopbackBoard() {
   }
 }
 
+LoopbackBoard::LoopbackBoard(const std::string& socketPath) : socketPath_(socketPath) {
+  listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener_, 1) != 0) {
+    ::close(listener_);
+    listener_ = -1;
+  }
+}
+
 LoopbackBoard::~LoopbackBoard() {
   if (listener_ >= 0) ::close(listener_);
+  if (!socketPath_.empty()) ::unlink(socketPath_.c_str());
 }
 
 int LoopbackBoard::Accept(PtyProgram& door, int timeoutMs) {
