@@ -8,7 +8,7 @@ namespace gatepost::testing {
 namespace {
 
 // A caller's DOOR.SYS as a board writes it, one value a line; the port, the date of the last
-// call, the minutes left and the time of this call are filled in.
+// call, the minutes left (and the seconds beside them) and the time of this call are filled in.
 constexpr const char* kDoorSys = R"(PORT
 38400
 8
@@ -26,7 +26,7 @@ SECRET
 100
 42
 DATE
-1800
+SECONDS
 LEFT
 GR
 24
@@ -67,10 +67,12 @@ Nice caller
 
 std::string DoorSys(const std::string& port, const std::string& lastCalled, int minutesLeft,
                     const std::string& timeOfCall) {
-  const std::pair<std::string, std::string> fills[] = {{"PORT", port},
-                                                       {"DATE", lastCalled},
-                                                       {"LEFT", std::to_string(minutesLeft)},
-                                                       {"TIME", timeOfCall}};
+  const std::pair<std::string, std::string> fills[] = {
+      {"PORT", port},
+      {"DATE", lastCalled},
+      {"LEFT", std::to_string(minutesLeft)},
+      {"SECONDS", std::to_string(minutesLeft * 60)},
+      {"TIME", timeOfCall}};
   std::string text;
   std::string line;
   for (const char* at = kDoorSys; *at != '\0'; ++at) {

@@ -12,7 +12,7 @@
 namespace gatepost::testing {
 
 // A caller's DOOR.SYS as a board writes it, with the port, the date of the last call, the
-// minutes left and the time of this call filled in.
+// minutes left (and their seconds) and the time of this call filled in.
 std::string DoorSys(const std::string& port, const std::string& lastCalled, int minutesLeft,
                     const std::string& timeOfCall);
 
@@ -36,8 +36,8 @@ class RemoteCall : public ::testing::Test {
     folder.Write("DOOR.SYS", DoorSys(port_, "01/15/94", minutesLeft_, timeOfCall_));
   }
 
-  // The file the board gets back: the date in the door's form and the minutes left after the
-  // call (a minute boundary passed during the call costs one); nothing went wrong.
+  // The file the board gets back: as it wrote it, but for the minutes left after the call (a
+  // minute boundary passed during the call costs one); nothing went wrong.
   void ExpectDoorSysWrittenBack() {
     ExpectDoorSysOfTheCall();
     EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
@@ -48,7 +48,7 @@ class RemoteCall : public ::testing::Test {
     const int used = MinuteOfDayNow() - startMinute_;
     bool matched = false;
     for (int spent = 0; spent <= used && !matched; ++spent) {
-      matched = written == DoorSys(port_, "01-15-94", minutesLeft_ - spent, timeOfCall_);
+      matched = written == DoorSys(port_, "01/15/94", minutesLeft_ - spent, timeOfCall_);
     }
     EXPECT_TRUE(matched) << written;
   }
