@@ -2,6 +2,7 @@
 // sends hundreds of megabytes, and a caller who hangs up in the middle ends the call at once,
 // with the drop file written back.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -41,6 +42,12 @@ TEST(HugeScreenFile, IsSentInPiecesAndAHangUpInTheMiddleEndsTheCall) {
   TempFolder folder(true);
   const std::string timeOfCall = HoursMinutes(MinuteOfDayNow());
   folder.Write("DOOR.SYS", JoinCrLf(WithLines(DoorSysSample(), {{1, "COM1:"}, {44, timeOfCall}})));
+  // The write-back replaces the file: another one stands under the name afterwards.
+  const auto fileNumber = [&folder] {
+    struct stat info {};
+    return ::stat((folder.path() + "/DOOR.SYS").c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  const ino_t asWritten = fileNumber();
   folder.Write("LAGOON.CFG", folder.path() + "/DOOR.SYS\nLagoon Board\nSam\nSysop\n");
   // The title screen: three short lines, then a line of 256 MB (a sparse file costs no disk).
   const std::string title = folder.Write("RESOURCE.DAT", "Lagoon\r\nof the\r\nHuge Title\r\n");
@@ -63,7 +70,7 @@ TEST(HugeScreenFile, IsSentInPiecesAndAHangUpInTheMiddleEndsTheCall) {
   EXPECT_EQ(door.WaitExit(10000), 0);
   EXPECT_GT(peakKb, 0);
   EXPECT_LT(peakKb, kResidentLimitKb);
-  EXPECT_EQ(SplitLines(folder.Read("DOOR.SYS")).at(16), "01-15-93") << "written back";
+  EXPECT_NE(fileNumber(), asWritten) << "written back";
   EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");
 }
 
