@@ -1,7 +1,5 @@
 #include <gatepost/door_init.h>
 
-#include <syslog.h>
-
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -255,11 +253,16 @@ std::string CallerLineFix() {
              "descriptor " +
              std::to_string(choice.socketFd) + " (its placeholder for the socket handle).";
     case LineChoice::Kind::Connect:
+      if (!choice.socketPath.empty()) {
+        return "the board must listen on the Unix socket " + choice.socketPath +
+               " while it starts the door (its placeholder for the socket's path).";
+      }
       if (choice.port == 0) return "give CONNECT: the port the board listens on (1 to 65535).";
       return "the board must listen on 127.0.0.1 port " + std::to_string(choice.port) +
              " while it starts the door (its placeholder for the door's port).";
     case LineChoice::Kind::Stdio:
-      return "the board must start the door with the caller on its standard input and output.";
+      return "the board must start the door with the caller on its standard input and output, "
+             "or name the caller's socket on line 2 of a DOOR32.SYS.";
     case LineChoice::Kind::Serial:
       break;
   }
@@ -272,9 +275,6 @@ std::string CallerLineFix() {
 
 [[noreturn]] void CallerLineUnavailable() {
   std::string message = "Cannot open the caller line: " + CommOpenError();
-  // A board that starts the door without a terminal shows the sysop nothing: the system log
-  // is where the reason is looked for, beside GATEPOST.ERR.
-  ::syslog(LOG_USER | LOG_ERR, "node %d: %s", Door.NodeNumber, message.c_str());
   LocalConsole& console = Console();
   if (console.Present()) {
     console.SetColor(12, 0);
