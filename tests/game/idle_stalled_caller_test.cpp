@@ -169,10 +169,11 @@ TEST_P(IdleCaller, IsReturnedToTheBoardAtTheIdleLimit) {
     EXPECT_GT(unread, 0) << "the caller's line never filled";
     EXPECT_EQ(read.find("Keyboard timeout"), std::string::npos);
   }
-  // The board's DOOR.SYS came back in the door's own form (the date written its way).
+  // The board's DOOR.SYS came back with the minutes the idle call used taken off, and
+  // otherwise as the board wrote it (the date in its own form).
   const std::string written = folder_.Read("DOOR.SYS");
   EXPECT_NE(written, DoorSys("COM1:", "01/15/94", 30, "14:05"));
-  EXPECT_NE(written.find("01-15-94"), std::string::npos) << written;
+  EXPECT_NE(written.find("01/15/94"), std::string::npos) << written;
   EXPECT_EQ(folder_.Read("GATEPOST.ERR"), "");
   EXPECT_TRUE(std::filesystem::is_empty(folder_.path() + "/run")) << "the sysop socket stayed";
 }
