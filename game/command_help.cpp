@@ -15,6 +15,7 @@ std::string UsageText() {
          "  STDIO            on standard input and output\n"
          "  SOCKET:n         on the socket the board left open as descriptor n\n"
          "  CONNECT:port     on a connection to the board's port on 127.0.0.1\n"
+         "  CONNECT:path     on a connection to the board's Unix socket at path\n"
          "  TELNET           the line carries raw telnet (socat, inetd)\n"
          "  DROPFILE:path    the node's drop file, in place of line 1 below\n"
          "  UTF8, CP437      the characters the caller's terminal shows\n"
