@@ -8,6 +8,8 @@
 //                                                 (BENCH_ATTACH=1: with a terminal attached to
 //                                                 the door's sysop socket, reading all it gets)
 //   bench_driver baseline KEYS -- PROGRAM...      the same for a program that only echoes
+//   bench_driver late SECONDS FOLDER -- DOOR...   echo of a key typed at the menu after that
+//                                                 many seconds of idleness
 //   bench_driver call FOLDER -- DOOR...           a title, menu, help and quit call
 //   bench_driver show FOLDER -- DOOR...           ms from the first byte of a file to its end
 //   bench_driver doors COUNT SECONDS FOLDER -- DOOR...   many idle doors: PSS, RSS, CPU
@@ -363,6 +365,24 @@ int main(int argc, char** argv) {
     program->Drain(300);
     MeasureEcho(*program, keys);
     program->Stop();
+  } else if (what == "late") {
+    const int seconds = std::atoi(argv[2]);
+    auto door = StartDoor(argv[3], CommandAfterDashes(argc, argv, 4));
+    // The menu's wait began as its prompt went out: idle from there.
+    const auto idleFrom =
+        door->started + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double, std::milli>(ReachMenu(*door)));
+    door->Drain(static_cast<int>(seconds * 1000.0 - MsSince(idleFrom)));
+    const double idle = MsSince(idleFrom) / 1000.0;
+    const std::size_t seen = door->callerOut.size();
+    const auto sent = Clock::now();
+    WriteAll(door->caller, "z");
+    while (door->callerOut.find('z', seen) == std::string::npos) {
+      if (MsSince(sent) > 10000) Fail("no echo");
+      door->Pump(100);
+    }
+    std::printf("idle_s %.1f echo_us %.0f\n", idle, MsSince(sent) * 1000.0);
+    door->Stop();
   } else if (what == "call") {
     auto door = StartDoor(argv[2], CommandAfterDashes(argc, argv, 3));
     ReachMenu(*door);

@@ -44,6 +44,12 @@ bool RemoteCall() {
   return Door.BaudRate != "LOCAL" || Door.LocalMode == 0;
 }
 
+// Only a serial port is closed and opened again in a long idle spell; on any other line the
+// pause would hold back the caller's keys for nothing.
+bool ReopensWhenIdle() {
+  return RemoteCall() && CommIsSerialPort();
+}
+
 // "Keyboard timeout after 5.0 minutes . . ." for 300 seconds, "... 1.50 ..." for 90.
 std::string TimeoutLine(int seconds) {
   return "Keyboard timeout after" + BlankedNumberText(seconds / 60) + "." +
@@ -71,7 +77,7 @@ void ReopenLine() {
 void CheckIdleAndTime(std::int32_t& lastKeyTime) {
   const std::int32_t idle = EndCallWhenOutOfTime(lastKeyTime);
   Console().MoveCursor(Door.CursorRow, Door.CursorCol);
-  if (RemoteCall() && InReopenWindow(idle)) ReopenLine();
+  if (ReopensWhenIdle() && InReopenWindow(idle)) ReopenLine();
 }
 
 // Milliseconds until the idle time (seconds since `lastKeyTime`) reaches `seconds`; 0 when it
@@ -152,7 +158,7 @@ long MillisecondsUntilTimeCheck(std::int32_t lastKeyTime) {
   // A last key time below 1 counts as now on every check: the idle time stays 0.
   if (lastKeyTime < 1) return -1;
   long due = MillisecondsUntilIdleLimit(lastKeyTime);
-  if (RemoteCall()) due = Sooner(due, MillisecondsUntilReopen(lastKeyTime));
+  if (ReopensWhenIdle()) due = Sooner(due, MillisecondsUntilReopen(lastKeyTime));
   return due;
 }
 

@@ -38,6 +38,9 @@ class CallerLine {
   // re-open: across a close and open in one run it stays as the door set it, and goes back
   // at the end of the run.
   virtual bool HandedOver() const { return false; }
+  // A serial port (not a pseudo-terminal, socket or standard input/output): the only line the
+  // idle spell's close and re-open is for; on the others it would only hold the caller's keys.
+  virtual bool SerialPort() const { return false; }
 };
 
 // Opens the line the choice names. On failure returns null and says why in `error`.

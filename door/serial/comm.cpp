@@ -198,6 +198,10 @@ bool CommHasModem() {
   return Open() != nullptr && Open()->HasModem();
 }
 
+bool CommIsSerialPort() {
+  return Open() != nullptr && Open()->SerialPort();
+}
+
 int CommPollFd() {
   return Open() != nullptr ? Open()->PollFd() : -1;
 }

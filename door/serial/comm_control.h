@@ -19,6 +19,9 @@ bool CommOpen();
 bool CallerLineHeld();
 // Whether the line is a serial device with a modem (the only line that hears "ATH1").
 bool CommHasModem();
+// Whether the open line is a serial port, not a pseudo-terminal, socket or standard
+// input/output.
+bool CommIsSerialPort();
 // The descriptor a wait may block on for incoming bytes, -1 when none (or when bytes are
 // already buffered and no wait is wanted).
 int CommPollFd();

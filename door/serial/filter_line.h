@@ -25,6 +25,7 @@ class FilterLine : public CallerLine {
   bool HasModem() const override { return inner_->HasModem(); }
   int PollFd() const override { return next_ < decoded_.size() ? -1 : inner_->PollFd(); }
   bool HandedOver() const override { return inner_->HandedOver(); }
+  bool SerialPort() const override { return inner_->SerialPort(); }
   int ReadFd() const override { return inner_->ReadFd(); }
   int WriteFd() const override { return inner_->WriteFd(); }
   bool CarrierNeedsLooks() const override { return inner_->CarrierNeedsLooks(); }

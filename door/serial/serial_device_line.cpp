@@ -3,6 +3,8 @@
 // hanging up.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,9 +21,19 @@ namespace gatepost {
 
 namespace {
 
+// The far end of a pseudo-terminal: Linux gives those device majors 136 to 143 (3 for the old
+// BSD kind).
+bool PseudoTerminal(int fd) {
+  struct stat device {};
+  if (fstat(fd, &device) != 0 || !S_ISCHR(device.st_mode)) return false;
+  const unsigned int kind = major(device.st_rdev);
+  return kind == 3 || (kind >= 136 && kind <= 143);
+}
+
 class SerialDeviceLine : public FdLine {
  public:
-  SerialDeviceLine(int fd, const termios& found) : FdLine(fd, fd, true), found_(found) {
+  SerialDeviceLine(int fd, const termios& found)
+      : FdLine(fd, fd, true), found_(found), serialPort_(!PseudoTerminal(fd)) {
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd, TIOCMBIS, &lines);
     int status = 0;
@@ -45,6 +57,7 @@ class SerialDeviceLine : public FdLine {
   }
 
   bool HasModem() const override { return modem_; }
+  bool SerialPort() const override { return serialPort_; }
   // The line's settings ignore the carrier line (CLOCAL), so its drop wakes no poll().
   bool CarrierNeedsLooks() const override { return modem_; }
 
@@ -68,6 +81,7 @@ class SerialDeviceLine : public FdLine {
   }
 
   termios found_;
+  bool serialPort_;
   bool modem_ = false;
 };
 

@@ -10,8 +10,8 @@
 namespace gatepost {
 
 /// Ends the run when the caller has been idle too long or the time is up; otherwise puts the
-/// local cursor back and re-opens the caller line in the idle windows. lastKeyTime is a copy
-/// of LastKeyTime (a value below 1 counts as now).
+/// local cursor back and, on a serial port, re-opens the line in the idle windows. lastKeyTime is a
+/// copy of LastKeyTime (a value below 1 counts as now).
 void CheckTime(std::int32_t& lastKeyTime);
 
 /// The caller has gone: a word for the sysop, then the exit without messages. Never returns.

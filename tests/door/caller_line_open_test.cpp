@@ -96,6 +96,7 @@ TEST_F(TerminalLineTest, StandardInputOutputRunsRawAndIsGivenBack) {
     while (CharsWaiting() == 1)
       typed += static_cast<char>(ReadChar());
     EXPECT_FALSE(CommHasModem());
+    EXPECT_FALSE(CommIsSerialPort());
     SetDtr(0);
     EXPECT_EQ(CarrierAbsent(), 0);
     CloseComm();
@@ -146,6 +147,8 @@ TEST_P(SerialDeviceTest, RunsWithItsSettingsAndGivesTheOldOnesBackWithoutHanging
   EXPECT_FALSE(modes.c_oflag & OPOST);
   EXPECT_EQ(cfgetospeed(&modes), static_cast<speed_t>(B19200));
   EXPECT_FALSE(CommHasModem());
+  // Opened as a COM port, a pty is still no serial port: its idle spells re-open nothing.
+  EXPECT_FALSE(CommIsSerialPort());
 
   WriteString("ATH1\r\n");
   EXPECT_EQ(MasterReads(), "ATH1\r\n");
@@ -317,6 +320,7 @@ TEST(LoopbackLine, ConnectsToTheBoardsPortAndClosesAtTheEnd) {
   poll(&readable, 1, 1000);
   EXPECT_EQ(CharsWaiting(), 1);
   EXPECT_EQ(ReadChar(), 'q');
+  EXPECT_FALSE(CommIsSerialPort());
 
   CloseComm();
   ASSERT_EQ(OpenComm(0, 0, 8, 0, 0, 3), 0);

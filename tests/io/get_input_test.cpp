@@ -261,6 +261,30 @@ TEST_F(GetInputTest, KeyCodeIsTheFirstTwoBytesLittleEndian) {
   EXPECT_EQ(Door.KeyCode, 0);
 }
 
+// Idle 50 to 55 s (and 110 to 115 s) a serial port is closed and opened again, pausing 2 s
+// each time: a key typed at 52 s waits for the second re-open. Any other line takes it at once.
+TEST_F(GetInputTest, AKeyTypedInTheIdleWindowsIsTakenAtOnceOffASerialPort) {
+  struct Case {
+    bool serialPort;
+    int closes;
+    std::int32_t takenAfter;  // idle seconds
+  } cases[] = {{false, 0, 52}, {true, 2, 54}};
+  for (const Case& c : cases) {
+    const std::int32_t lastKey = SecondsNow();
+    auto late = std::make_unique<LineTypingAt>(lastKey + 52, "a");
+    late->serialPort = c.serialPort;
+    line = late.get();
+    UseCallerLine(std::move(late));
+    Door.ComPort = 1;
+    Door.LastKeyTime = lastKey;
+    GetInput(1, 0, 7, 0);
+    EXPECT_EQ(Door.InputText, "a") << c.serialPort;
+    EXPECT_NE(line->sent.find('a'), std::string::npos) << c.serialPort;  // the echo
+    EXPECT_EQ(line->closes, c.closes) << c.serialPort;
+    EXPECT_EQ(SecondsNow() - lastKey, c.takenAfter) << c.serialPort;
+  }
+}
+
 TEST_F(GetInputTest, KeysRenewTheLastKeyTime) {
   clock.Set(LocalTime{1994, 1, 15, 14, 5, 0, 0});
   auto late = std::make_unique<LineTypingAt>(14 * 3600 + 5 * 60 + 20, "a");

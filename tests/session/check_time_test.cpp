@@ -8,6 +8,7 @@
 #include <gatepost/runtime_error.h>
 
 #include "door/serial/comm_control.h"
+#include "session/time_watch.h"
 #include "tests/support/door_test.h"
 
 namespace gatepost::testing {
@@ -19,6 +20,7 @@ class CheckTimeTest : public DoorTest {
     DoorTest::SetUp();
     StartRemoteCall();
     Door.ComPort = 1;
+    line->serialPort = true;
     BindCarrierEvent(CarrierLost);
     EnableCarrierEvent(true);
     Door.MinutesRemaining = 60;
@@ -124,6 +126,25 @@ TEST_F(CheckTimeTest, TheLineIsReopenedInItsIdleWindows) {
     EXPECT_TRUE(CommOpen()) << c.idle;
     EXPECT_TRUE(CarrierEventEnabled()) << c.idle;
     EXPECT_EQ(Door.LocalMode, 0);
+  }
+}
+
+// On a pseudo-terminal, socket or standard input/output the idle windows pass without a close,
+// a pause or a wake-up of their own.
+TEST_F(CheckTimeTest, OnlyASerialPortIsReopened) {
+  for (bool serialPort : {false, true}) {
+    line->serialPort = serialPort;
+    line->closes = 0;
+    const std::int32_t before = SecondsNow();
+    std::int32_t lastKey = before - 52;
+    EXPECT_EQ(MillisecondsUntilTimeCheck(lastKey) <= 1000, serialPort) << serialPort;
+    CheckTime(lastKey);
+    EXPECT_EQ(line->closes, serialPort ? 1 : 0) << serialPort;
+    EXPECT_EQ(SecondsNow() - before, serialPort ? 2 : 0) << serialPort;
+    EXPECT_TRUE(CommOpen()) << serialPort;
+    lastKey = SecondsNow() - 40;
+    const long untilWindow = MillisecondsUntilTimeCheck(lastKey);
+    EXPECT_EQ(untilWindow == 10 * 1000, serialPort) << serialPort << ": " << untilWindow;
   }
 }
 

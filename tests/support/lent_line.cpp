@@ -24,6 +24,7 @@ class LentLine : public CallerLine {
   bool HasModem() const override { return lent->HasModem(); }
   int PollFd() const override { return lent->PollFd(); }
   bool HandedOver() const override { return lent->HandedOver(); }
+  bool SerialPort() const override { return lent->SerialPort(); }
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ class MemoryLine : public CallerLine {
   bool CarrierPresent() override { return carrier; }
   void SetDtr(bool on) override { dtrChanges += on ? "1" : "0"; }
   bool HasModem() const override { return modem; }
+  bool SerialPort() const override { return serialPort; }
   int PollFd() const override { return -1; }
 
   void Type(const std::string& bytes) {
@@ -38,6 +39,7 @@ class MemoryLine : public CallerLine {
   std::deque<char> incoming;
   bool carrier = true;
   bool modem = false;
+  bool serialPort = false;
   std::string dtrChanges;
   int closes = 0;
 };
