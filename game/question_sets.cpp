@@ -57,20 +57,15 @@ long SecondsSince(std::int32_t start) {
 }
 
 // The next of `keys` (upper case) typed before `seconds` from `start` are over; 0 when they
-// are. Any other key leaves no trace: its echo is wiped and the cursor goes back to row, col.
-char ReadKeyAmong(std::string_view keys, std::int32_t start, long seconds, int row, int col) {
-  for (;;) {
-    const long left = seconds - SecondsSince(start);
-    if (left <= 0) break;
-    gatepost::GetInput(1, left, 0, 0);
+// are. Any other key is passed over unseen.
+char ReadKeyAmong(std::string_view keys, std::int32_t start, long seconds) {
+  const long left = seconds - SecondsSince(start);
+  if (left > 0) {
+    gatepost::GetKeyAmong(keys, left, 0, 0);
     const std::string& typed = Door.InputText;
-    if (typed == "-1") break;
     if (typed.size() == 1) {
-      const auto key = static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
-      if (keys.find(key) != std::string_view::npos) return key;
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
     }
-    gatepost::ClrEol(row, col, 0);
-    PlaceCursor(row, col);
   }
   Door.InputText = "-1";
   return 0;
@@ -80,7 +75,7 @@ char ReadKeyAmong(std::string_view keys, std::int32_t start, long seconds, int r
 bool LeaveConfirmed(std::int32_t start, long seconds) {
   gatepost::ClrEol(kKeysRow, 1, 0);
   Display("Leave this set? (Y/N) ", 14, 0, 0, 0, kKeysRow, 0, 0, 1);
-  return ReadKeyAmong("YN", start, seconds, kKeysRow, Door.CursorCol) == 'Y';
+  return ReadKeyAmong("YN", start, seconds) == 'Y';
 }
 
 void ShowScore(int right, int asked) {
@@ -155,7 +150,7 @@ Verdict AskQuestion(const Question& question, long seconds) {
     do {
       ShowKeys();
       PlaceCursor(kPromptRow, answerColumn);
-      key = ReadKeyAmong("ABCDQ", start, seconds, kPromptRow, answerColumn);
+      key = ReadKeyAmong("ABCDQ", start, seconds);
     } while (key == 'Q' && !LeaveConfirmed(start, seconds));
     gatepost::ClrEol(kKeysRow, 1, 0);
     if (key == 'Q') {

@@ -1,7 +1,9 @@
 #include <gatepost/get_input.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include <gatepost/comm.h>
 #include <gatepost/display.h>
@@ -121,9 +123,19 @@ int ReadCallerByte() {
   return 0;
 }
 
+// True when `only` is empty or names the key, whatever its case.
+bool IsAmong(const std::string& key, std::string_view only) {
+  if (only.empty()) return true;
+  if (key.size() != 1) return false;
+  const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  return only.find(upper) != std::string_view::npos;
+}
+
 // A key typed by either side: Backspace, Enter or a character goes into the input, anything
-// else is passed over. True when the input is over.
-bool TypeKey(const std::string& key, int maxLen, int fg, int bg) {
+// else (and, when `only` names keys, every key it does not name) is passed over unseen. True
+// when the input is over.
+bool TypeKey(const std::string& key, int maxLen, int fg, int bg, std::string_view only) {
+  if (!IsAmong(key, only)) return false;
   if (IsErase(key)) {
     if (!Door.InputText.empty()) RubOut();
     return false;
@@ -145,8 +157,8 @@ bool TypeKey(const std::string& key, int maxLen, int fg, int bg) {
 
 // The sysop's key, typed into the input and then through the hot-key table. True when the
 // input is over.
-bool TakeSysopKey(const std::string& key, int maxLen, int fg, int bg) {
-  if (TypeKey(key, maxLen, fg, bg)) return true;
+bool TakeSysopKey(const std::string& key, int maxLen, int fg, int bg, std::string_view only) {
+  if (TypeKey(key, maxLen, fg, bg, only)) return true;
   SetKeyCode(key);
   switch (ApplySysopKey()) {
     case SysopKeyOutcome::kGoOn:
@@ -162,7 +174,7 @@ bool TakeSysopKey(const std::string& key, int maxLen, int fg, int bg) {
 
 // The caller's key: an arrow word when those are on, else typed into the input. True when
 // the input is over.
-bool TakeCallerKey(int byte, int maxLen, int fg, int bg) {
+bool TakeCallerKey(int byte, int maxLen, int fg, int bg, std::string_view only) {
   const std::string key(1, static_cast<char>(byte));
   SetKeyCode(key);
   if (Door.ArrowWords == 1) {
@@ -172,10 +184,10 @@ bool TakeCallerKey(int byte, int maxLen, int fg, int bg) {
       return true;
     }
   }
-  return TypeKey(key, maxLen, fg, bg);
+  return TypeKey(key, maxLen, fg, bg, only);
 }
 
-void ReadInput(int maxLen, long timeout, int fg, int bg) {
+void ReadInput(int maxLen, long timeout, int fg, int bg, std::string_view only) {
   Door.InputText.clear();
   // The idle time runs on from the last key, across prompts: a caller who presses nothing
   // reaches the idle limit at a prompt that asks again and again as anywhere else.
@@ -201,12 +213,12 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
       const std::string local = Keyboard().NextKey();
       if (!local.empty()) {
         Door.LastKeyTime = now;
-        if (TakeSysopKey(local, maxLen, fg, bg)) return;
+        if (TakeSysopKey(local, maxLen, fg, bg, only)) return;
       }
     }
     if (Door.LocalMode == 0 && ready.callerInput) {
       const int byte = ReadCallerByte();
-      if (byte != 0 && TakeCallerKey(byte, maxLen, fg, bg)) return;
+      if (byte != 0 && TakeCallerKey(byte, maxLen, fg, bg, only)) return;
     }
 
     // Seconds after midnight: across midnight the difference turns negative and never ends it.
@@ -220,7 +232,11 @@ void ReadInput(int maxLen, long timeout, int fg, int bg) {
 }  // namespace
 
 void GetInput(int maxLen, long timeout, int fg, int bg) {
-  Guarded(TrapGroup::Core, [&] { ReadInput(maxLen, timeout, fg, bg); });
+  Guarded(TrapGroup::Core, [&] { ReadInput(maxLen, timeout, fg, bg, {}); });
+}
+
+void GetKeyAmong(std::string_view keys, long timeout, int fg, int bg) {
+  Guarded(TrapGroup::Core, [&] { ReadInput(1, timeout, fg, bg, keys); });
 }
 
 void SetKeyCode(const std::string& key) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace gatepost {
 
@@ -12,6 +13,12 @@ namespace gatepost {
 /// input at that many characters; timeout (seconds, sign ignored) ends it with "-1"; fg/bg are
 /// the echo colours. Does not return when the call ends meanwhile.
 void GetInput(int maxLen, long timeout, int fg, int bg);
+
+/// Reads one of keys (upper-case letters or other characters, matched whatever the case typed)
+/// into InputText as GetInput with a maximum length of 1 does; every other key of the caller or
+/// the sysop is passed over without an echo, while the sysop's hot keys act as always. A
+/// time-out leaves "-1".
+void GetKeyAmong(std::string_view keys, long timeout, int fg, int bg);
 
 /// KeyCode of a key: the little-endian value of its first two bytes, padded with zeros.
 void SetKeyCode(const std::string& key);

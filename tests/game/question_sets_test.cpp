@@ -127,6 +127,8 @@ TEST_P(AnswerTest, OnlyTheLettersAToDInEitherCaseAnswer) {
   auto after = CallerScreenAfter(Sent().size());
   EXPECT_EQ(after->Row(16), "");
   if (ignored) {
+    EXPECT_EQ(caller_->keyMarks.front(), caller_->keyMarks.back())
+        << "not a byte goes out for a key that does not answer";
     // When "d" came, the ignored key had left nothing: no verdict, no echo, the cursor waiting
     // after the prompt.
     auto waiting = CallerScreenAtKey(KeysTaken() - 1);
