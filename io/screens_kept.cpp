@@ -12,6 +12,7 @@
 #include "door/seat/screen_model.h"
 #include "door/seat/sysop_seat.h"
 #include "door/serial/comm_control.h"
+#include "io/screen_record.h"
 
 namespace gatepost {
 
@@ -19,16 +20,16 @@ namespace {
 
 constexpr int kWindowRows = 23;
 
-std::unique_ptr<ScreenModel> callerScreen;
+std::unique_ptr<ScreenRecord> callerScreen;
 
 void KeepCallerText(std::string_view text) {
-  callerScreen->Feed(Cp437UpperHalfToUtf8(text));
+  callerScreen->Add(text);
 }
 
 // The caller's screen of this call; null when none is kept (a local call).
 const ScreenModel* CallerScreen() {
   if (Door.LocalMode != 0 || CallerOutputWatched() != KeepCallerText) return nullptr;
-  return callerScreen.get();
+  return &callerScreen->Screen();
 }
 
 std::unique_ptr<ScreenModel> CopyOf(const ScreenModel* screen) {
@@ -89,7 +90,7 @@ void DrawOnConsole(const ScreenModel& screen) {
 }  // namespace
 
 void KeepCallerScreen() {
-  callerScreen = std::make_unique<ScreenModel>();
+  callerScreen = std::make_unique<ScreenRecord>();
   WatchCallerOutput(KeepCallerText);
 }
 

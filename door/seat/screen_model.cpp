@@ -7,8 +7,6 @@ namespace gatepost {
 
 namespace {
 
-constexpr std::size_t kLongestSequence = 32;
-
 // The numbers of a sequence's parameters, an empty one as 0.
 int NumberAt(std::string_view params, std::size_t index) {
   std::size_t start = 0;
@@ -22,6 +20,10 @@ int NumberAt(std::string_view params, std::size_t index) {
     value = std::min(value * 10 + (params[at] - '0'), 1000);
   }
   return value;
+}
+
+bool Printable(char byte) {
+  return byte >= 32 && byte < 127;
 }
 
 // One whole UTF-8 character (as Feed gathers it) as a cell keeps it. An overlong form, a C1
@@ -64,50 +66,78 @@ std::string Position(int row, int col) {
 
 }  // namespace
 
-ScreenModel::ScreenModel() = default;
+ScreenModel::ScreenModel() {
+  for (int row = 0; row < kRows; ++row)
+    rows_[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(row);
+}
 
 void ScreenModel::Feed(std::string_view utf8) {
-  for (char c : utf8)
-    Take(static_cast<unsigned char>(c));
+  const char* at = utf8.data();
+  const char* const end = at + utf8.size();
+  while (at < end) {
+    if (Settled() && Printable(*at)) {
+      const char* run = at + 1;
+      while (run < end && Printable(*run))
+        ++run;
+      PrintRun(at, run);
+      at = run;
+    } else {
+      Take(static_cast<unsigned char>(*at++));
+    }
+  }
+}
+
+void ScreenModel::ForgetCells() {
+  cells_.fill(Cell{});
+  for (int row = 0; row < kRows; ++row)
+    rows_[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(row);
+  cursor_.row = kRows - 1;
+  cursor_.col = 0;
+  pendingWrap_ = false;
 }
 
 void ScreenModel::Take(unsigned char byte) {
-  if (!sequence_.empty()) {
-    sequence_ += static_cast<char>(byte);
-    if (sequence_.size() == 2) {
-      if (byte == '[') return;
-      if (byte == '7') saved_ = cursor_;
-      if (byte == '8') {
+  if (sequenceLength_ > 0) {
+    if (sequenceLength_ == 1) {
+      sequenceLength_ = 0;
+      if (byte == '[') {
+        sequence_[0] = '\x1b';
+        sequence_[1] = '[';
+        sequenceLength_ = 2;
+      } else if (byte == '7') {
+        saved_ = cursor_;
+      } else if (byte == '8') {
         cursor_ = saved_;
         pendingWrap_ = false;
       }
-      sequence_.clear();
       return;
     }
+    sequence_[sequenceLength_++] = static_cast<char>(byte);
     if (byte >= 0x40 && byte <= 0x7e) {
-      Sequence(static_cast<char>(byte));
-      sequence_.clear();
-    } else if (sequence_.size() > kLongestSequence) {
-      sequence_.clear();
+      Sequence(std::string_view(sequence_.data(), sequenceLength_));
+      sequenceLength_ = 0;
+    } else if (sequenceLength_ >= kLongestSequence) {
+      sequenceLength_ = 0;
     }
     return;
   }
-  if (!glyph_.empty()) {
+  if (glyphLength_ > 0) {
     if ((byte & 0xC0) == 0x80) {
-      glyph_ += static_cast<char>(byte);
+      glyph_[glyphLength_++] = static_cast<char>(byte);
       const auto lead = static_cast<unsigned char>(glyph_[0]);
       const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (glyph_.size() == length) {
-        Print(glyph_);
-        glyph_.clear();
+      if (glyphLength_ == length) {
+        Print(CodeOf(std::string_view(glyph_.data(), glyphLength_)));
+        glyphLength_ = 0;
       }
       return;
     }
-    glyph_.clear();
+    glyphLength_ = 0;
   }
   switch (byte) {
     case 27:
-      sequence_ = "\x1b";
+      sequence_[0] = '\x1b';
+      sequenceLength_ = 1;
       return;
     case 8:
       pendingWrap_ = false;
@@ -127,21 +157,44 @@ void ScreenModel::Take(unsigned char byte) {
       break;
   }
   if (byte >= 0xC0) {
-    glyph_ = static_cast<char>(byte);
+    glyph_[0] = static_cast<char>(byte);
+    glyphLength_ = 1;
   } else if (byte >= 32 && byte < 127) {
-    const char glyph = static_cast<char>(byte);
-    Print(std::string_view(&glyph, 1));
+    Print(byte);
   }
 }
 
-void ScreenModel::Print(std::string_view glyph) {
+// Printable ASCII, as Print would take it a byte at a time: whole stretches of a row at once.
+void ScreenModel::PrintRun(const char* from, const char* to) {
+  while (from < to) {
+    if (pendingWrap_) {
+      pendingWrap_ = false;
+      cursor_.col = 0;
+      LineFeed();
+    }
+    const auto count = std::min<std::ptrdiff_t>(to - from, kColumns - cursor_.col);
+    Cell* cell = &At(cursor_.row, cursor_.col);
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+      cell[i].code = static_cast<char16_t>(from[i]);
+      cell[i].pen = cursor_.pen;
+    }
+    from += count;
+    cursor_.col += static_cast<int>(count);
+    if (cursor_.col == kColumns) {
+      cursor_.col = kColumns - 1;
+      if (autowrap_) pendingWrap_ = true;
+    }
+  }
+}
+
+void ScreenModel::Print(char16_t code) {
   if (pendingWrap_) {
     pendingWrap_ = false;
     cursor_.col = 0;
     LineFeed();
   }
   Cell& cell = At(cursor_.row, cursor_.col);
-  cell.code = CodeOf(glyph);
+  cell.code = code;
   cell.pen = cursor_.pen;
   if (cursor_.col < kColumns - 1) {
     ++cursor_.col;
@@ -160,22 +213,20 @@ void ScreenModel::LineFeed() {
 }
 
 void ScreenModel::ScrollUp() {
-  for (int row = top_; row < bottom_; ++row) {
-    for (int col = 0; col < kColumns; ++col)
-      At(row, col) = At(row + 1, col);
-  }
+  const auto top = rows_.begin() + top_;
+  std::rotate(top, top + 1, rows_.begin() + bottom_ + 1);
   Erase(bottom_, 0, kColumns - 1);
 }
 
 void ScreenModel::Erase(int row, int fromCol, int toCol) {
   Cell blank;
   blank.pen.bg = cursor_.pen.bg;
-  for (int col = fromCol; col <= toCol; ++col)
-    At(row, col) = blank;
+  std::fill(Row(row) + fromCol, Row(row) + toCol + 1, blank);
 }
 
-void ScreenModel::Sequence(char final) {
-  std::string_view params = std::string_view(sequence_).substr(2, sequence_.size() - 3);
+void ScreenModel::Sequence(std::string_view sequence) {
+  const char final = sequence.back();
+  std::string_view params = sequence.substr(2, sequence.size() - 3);
   if (!params.empty() && params[0] == '?') {
     const int mode = NumberAt(params.substr(1), 0);
     const bool on = final == 'h';
@@ -251,10 +302,18 @@ void ScreenModel::Sequence(char final) {
 
 void ScreenModel::Graphics(std::string_view params) {
   Pen& pen = cursor_.pen;
-  const std::size_t count =
-      static_cast<std::size_t>(std::count(params.begin(), params.end(), ';')) + 1;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int code = NumberAt(params, i);
+  // One pass over the parameters; each is its leading digits, as NumberAt reads them.
+  int code = 0;
+  bool digits = true;
+  for (std::size_t at = 0; at <= params.size(); ++at) {
+    if (at < params.size() && params[at] != ';') {
+      if (digits && params[at] >= '0' && params[at] <= '9') {
+        code = std::min(code * 10 + (params[at] - '0'), 1000);
+      } else {
+        digits = false;
+      }
+      continue;
+    }
     if (code == 0) {
       pen = Pen{};
     } else if (code == 1) {
@@ -276,6 +335,8 @@ void ScreenModel::Graphics(std::string_view params) {
     } else if (code == 49) {
       pen.bg = 0;
     }
+    code = 0;
+    digits = true;
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@ class ScreenModel {
 
   ScreenModel();
   void Feed(std::string_view utf8);
+  // Whether the drawing fed so far ends between sequences and characters.
+  bool Settled() const { return sequenceLength_ == 0 && glyphLength_ == 0; }
+  // Whether the scroll region is the whole screen.
+  bool WholeScreenScrolls() const { return top_ == 0 && bottom_ == kRows - 1; }
+  // Forgets the cells and the cursor's place, keeping the modes (colour, saved cursor,
+  // autowrap, cursor shown, scroll region): what comes next is text that scrolls every row
+  // off the screen, so where it starts matters no more than what was there. It starts on the
+  // bottom row's first column, no wrap pending.
+  void ForgetCells();
   // The drawing that puts a terminal's screen (80x25 at its top left) into this state.
   std::string Replay() const;
 
@@ -56,20 +66,27 @@ class ScreenModel {
   };
 
   void Take(unsigned char byte);
-  void Print(std::string_view glyph);
+  void PrintRun(const char* from, const char* to);
+  void Print(char16_t code);
   void LineFeed();
   void ScrollUp();
-  void Sequence(char final);
+  void Sequence(std::string_view sequence);
   void Graphics(std::string_view params);
   void Erase(int row, int fromCol, int toCol);
-  Cell& At(int row, int col) { return cells_[static_cast<std::size_t>(row * kColumns + col)]; }
-  const Cell& At(int row, int col) const {
-    return cells_[static_cast<std::size_t>(row * kColumns + col)];
+  Cell* Row(int row) { return &cells_[static_cast<std::size_t>(rows_[row] * kColumns)]; }
+  const Cell* Row(int row) const {
+    return &cells_[static_cast<std::size_t>(rows_[row] * kColumns)];
   }
+  Cell& At(int row, int col) { return Row(row)[col]; }
+  const Cell& At(int row, int col) const { return Row(row)[col]; }
   static std::string PenSequence(const Pen& pen);
   static int Attribute(const Pen& pen);
 
+  static constexpr std::size_t kLongestSequence = 33;
+
   std::array<Cell, kColumns * kRows> cells_;
+  // Where each screen row's cells are: scrolling moves these, not the cells.
+  std::array<std::uint8_t, kRows> rows_;
   Cursor cursor_;
   Cursor saved_;
   bool pendingWrap_ = false;
@@ -77,8 +94,10 @@ class ScreenModel {
   bool cursorVisible_ = true;
   int top_ = 0;
   int bottom_ = kRows - 1;
-  std::string sequence_;  // an escape sequence begun
-  std::string glyph_;     // a UTF-8 character begun
+  std::array<char, kLongestSequence> sequence_;  // an escape sequence begun
+  std::array<char, 4> glyph_;                    // a UTF-8 character begun
+  std::uint8_t sequenceLength_ = 0;
+  std::uint8_t glyphLength_ = 0;
 };
 
 }  // namespace gatepost

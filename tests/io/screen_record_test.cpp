@@ -1,0 +1,218 @@
+// The caller's screen kept as a log read when someone looks, shortened as it grows, shows what a
+// screen model fed every byte shows: cell by cell, cursor, colour, saved cursor and modes, where
+// the log is cut and wherever the pieces end.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "door/lowlevel/cp437.h"
+#include "door/seat/screen_model.h"
+#include "io/screen_record.h"
+
+namespace gatepost::testing {
+namespace {
+
+void ExpectSameScreen(const ScreenModel& kept, const ScreenModel& fed, const std::string& name) {
+  for (int row = 1; row <= ScreenModel::kRows; ++row) {
+    for (int col = 1; col <= ScreenModel::kColumns; ++col) {
+      ASSERT_EQ(kept.GlyphAt(row, col), fed.GlyphAt(row, col))
+          << name << " at " << row << "," << col;
+      ASSERT_EQ(kept.AttributeAt(row, col), fed.AttributeAt(row, col))
+          << name << " at " << row << "," << col;
+    }
+  }
+  ASSERT_EQ(kept.CursorRow(), fed.CursorRow()) << name;
+  ASSERT_EQ(kept.CursorCol(), fed.CursorCol()) << name;
+  ASSERT_EQ(kept.CursorAttribute(), fed.CursorAttribute()) << name;
+  ASSERT_EQ(kept.CursorVisible(), fed.CursorVisible()) << name;
+  // The replay holds the rest: underline, the saved cursor, the region, autowrap, a pending wrap.
+  ASSERT_EQ(kept.Replay(), fed.Replay()) << name;
+}
+
+// Feeds the stream in pieces to a record that shortens its log past `compactAt` bytes and to a
+// plain model, and compares them after each piece that ends a round of `look` pieces (and at
+// the end).
+void ExpectKeptAsFed(const std::string& stream, std::size_t piece, std::size_t compactAt,
+                     std::size_t look, const std::string& name) {
+  ScreenRecord record(compactAt);
+  ScreenModel fed;
+  std::size_t pieces = 0;
+  for (std::size_t at = 0; at < stream.size(); at += piece) {
+    const std::string_view part = std::string_view(stream).substr(at, piece);
+    record.Add(part);
+    fed.Feed(Cp437UpperHalfToUtf8(part));
+    if (++pieces % look == 0 || at + piece >= stream.size()) {
+      ExpectSameScreen(record.Screen(), fed, name + " after byte " + std::to_string(at));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+std::string Lines(int count, const std::string& prefix = "") {
+  std::string out;
+  for (int i = 0; i < count; ++i)
+    out += prefix + "Line " + std::to_string(i) + " of plain text\r\n";
+  return out;
+}
+
+std::string ColouredLines(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    out += "\x1b[3" + std::to_string(i % 8) + ";4" + std::to_string(i / 8 % 8) + "m";
+    out += std::string(static_cast<std::size_t>(i % 90), static_cast<char>('A' + i % 26));
+    out += "\r\n";
+  }
+  return out;
+}
+
+struct Stream {
+  const char* name;
+  std::string bytes;
+};
+
+std::vector<Stream> Streams() {
+  const std::string row80(80, '#');
+  return {
+      {"plain lines", Lines(300)},
+      {"coloured lines, wrapping past column 80", ColouredLines(400)},
+      {"colour set before the text and kept across it",
+       "\x1b[1;5;4;7;33;44m" + Lines(200) + "after\x1b[22;24;27mplain" + Lines(60)},
+      {"saved cursor before a long text, restored after",
+       "\x1b[5;10H\x1b[1;32msaved\x1b[s\x1b[0m" + Lines(200) + "\x1b[uback here" + Lines(3)},
+      {"saved with ESC 7 amid the text",
+       Lines(120) + "\x1b[31mmark\x1b" + "7\x1b[0m" + Lines(120) + "\x1b" + "8again"},
+      {"row of exactly 80 then more: the wrap pending across the cut",
+       Lines(100) + row80 + "x\r\n" + row80 + Lines(100) + row80},
+      {"autowrap off for long rows", "\x1b[?7l" + Lines(80, row80) + "\x1b[?7h" + Lines(80, row80)},
+      {"cursor hidden", "\x1b[?25l" + Lines(150) + "\x1b[?25h" + Lines(10) + "\x1b[?25l"},
+      {"scroll region: rows outside it stay",
+       "\x1b[1;1Htop row\x1b[25;1Hbottom row\x1b[3;20r\x1b[3;1H" + Lines(200) + "\x1b[r" +
+           Lines(30)},
+      {"region set and reset amid the text",
+       Lines(100) + "\x1b[2;10r" + Lines(60) + "\x1b[r\x1b[25;1H" + Lines(100)},
+      {"clear screen and positions", Lines(100) + "\x1b[2J\x1b[10;30Hmiddle\x1b[H" + Lines(100) +
+                                         "\x1b[1J\x1b[12;40f" + Lines(60)},
+      {"moves and erasing within the row",
+       Lines(60, "ab\x1b[5Ccd\x1b[3Dxy\x1b[K\x1b[1K\x1b[2Kz\b\b\tq") + Lines(60)},
+      {"moves up and down break the text", Lines(80, "\x1b[2A\x1b[B") + Lines(80)},
+      {"upper half glyphs, in text and in sequences", Lines(100, "\xb0\xb1\xb2\xdb\x82") +
+                                                          "\x1b[3\x82m" + Lines(100, "\xc9\xcd") +
+                                                          "\x1b\xdb" + Lines(60)},
+      {"controls inside sequences", Lines(100) + "\x1b[3\r1m" + Lines(60, "\x1b[\n5m") + "\x1b"},
+      {"over-long sequences", Lines(100) + "\x1b[" + std::string(40, '1') + "mtext" + Lines(60) +
+                                  "\x1b[" + std::string(30, ';') + "31m" + Lines(60)},
+      {"line feeds only, no carriage return", std::string(300, '\n') + "x" + std::string(60, '\n')},
+      {"lone escapes and ignored controls",
+       Lines(100, "\x1b" + std::string("c\x01\x7f\x00", 4)) + "\x1b"},
+  };
+}
+
+TEST(ScreenRecord, ShowsWhatAModelFedEveryByteShows) {
+  const std::size_t pieces[] = {1, 81, 1000, 70000};
+  const std::size_t compacts[] = {64, 700, 64 * 1024};
+  for (const Stream& stream : Streams()) {
+    for (std::size_t piece : pieces) {
+      for (std::size_t compactAt : compacts) {
+        ExpectKeptAsFed(stream.bytes, piece, compactAt, piece == 1 ? 997 : 3,
+                        std::string(stream.name) + ", pieces of " + std::to_string(piece) +
+                            ", shortened past " + std::to_string(compactAt));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(ScreenRecord, ItsLogStaysShortOverAMegabyteOfText) {
+  ScreenRecord record(4096);
+  ScreenModel fed;
+  const std::string lines = ColouredLines(500);
+  std::size_t most = 0;
+  for (std::size_t sent = 0; sent < 1'000'000; sent += lines.size()) {
+    for (std::size_t at = 0; at < lines.size(); at += 500) {
+      record.Add(std::string_view(lines).substr(at, 500));
+      most = std::max(most, record.Logged());
+    }
+    fed.Feed(lines);
+  }
+  EXPECT_LE(most, 4096u + 500u);
+  ExpectSameScreen(record.Screen(), fed, "a megabyte of coloured lines");
+}
+
+// Streams drawn at random from the pieces a door sends, with runs of lines long enough for
+// cuts to come often.
+std::string RandomStream(std::mt19937& random, std::size_t tokens) {
+  static const std::vector<std::string> kTokens = {"\r\n",
+                                                   "\r\n",
+                                                   "\r\n",
+                                                   "\r\n",
+                                                   "\n",
+                                                   "\r",
+                                                   "text",
+                                                   "A longer run of words",
+                                                   std::string(80, '='),
+                                                   "\x1b[0m",
+                                                   "\x1b[1;33;44m",
+                                                   "\x1b[5;7m",
+                                                   "\x1b[4m",
+                                                   "\x1b[m",
+                                                   "\x1b[3C",
+                                                   "\x1b[2D",
+                                                   "\x1b[K",
+                                                   "\x1b[1K",
+                                                   "\x1b[2K",
+                                                   "\b",
+                                                   "\t",
+                                                   "\x1b[H",
+                                                   "\x1b[12;40H",
+                                                   "\x1b[2J",
+                                                   "\x1b[A",
+                                                   "\x1b[3B",
+                                                   "\x1b[s",
+                                                   "\x1b[u",
+                                                   "\x1b"
+                                                   "7",
+                                                   "\x1b"
+                                                   "8",
+                                                   "\x1b[5;18r",
+                                                   "\x1b[r",
+                                                   "\x1b[?7l",
+                                                   "\x1b[?7h",
+                                                   "\x1b[?25l",
+                                                   "\x1b[?25h",
+                                                   "\xb0\xdb\x82",
+                                                   "\x1b[3\x82m",
+                                                   "\x1b",
+                                                   "\x1b[",
+                                                   std::string(1, '\0'),
+                                                   "\x7f",
+                                                   "\x1b[99X",
+                                                   "\x1b[?1049h",
+                                                   Lines(30),
+                                                   Lines(60, "\x1b[3C")};
+  std::vector<double> weights(kTokens.size(), 1.0);
+  weights[0] = weights[1] = weights[2] = weights[3] = 30.0;
+  weights[6] = weights[7] = 20.0;
+  std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+  std::string out;
+  for (std::size_t i = 0; i < tokens; ++i)
+    out += kTokens[pick(random)];
+  return out;
+}
+
+TEST(ScreenRecord, RandomStreamsShowAsFed) {
+  std::mt19937 random(20261213);
+  std::uniform_int_distribution<std::size_t> pieceOf(1, 600);
+  std::uniform_int_distribution<std::size_t> compactOf(32, 3000);
+  for (int round = 0; round < 300; ++round) {
+    const std::string stream = RandomStream(random, 1500);
+    ExpectKeptAsFed(stream, pieceOf(random), compactOf(random), 5,
+                    "random stream " + std::to_string(round));
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace gatepost::testing
