@@ -12,15 +12,21 @@
 //                                                 many seconds of idleness
 //   bench_driver call FOLDER -- DOOR...           a title, menu, help and quit call
 //   bench_driver show FOLDER -- DOOR...           ms from the first byte of a file to its end
+//   bench_driver plain -- PROGRAM...              the same for a program that only writes a file
+//                                                 to its standard output
 //   bench_driver doors COUNT SECONDS FOLDER -- DOOR...   many idle doors: PSS, RSS, CPU
 //
 // DOOR... is the door's program (and any wrapper before it, strace for one); the driver adds
-// the configuration file LAGOON.CFG and SOCKET:5.
+// the configuration file LAGOON.CFG and SOCKET:5. BENCH_LINE=socket gives the caller a Unix
+// stream socket instead of a pseudo-terminal (show and plain); BENCH_CONSOLE=none starts the
+// door with no terminal as its console, as boards start doors (standard input and output
+// /dev/null).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -81,6 +87,21 @@ int OpenPty(int& slave) {
   if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) Fail("openpty failed");
   fcntl(master, F_SETFD, FD_CLOEXEC);
   return master;
+}
+
+bool WantsSocket() {
+  const char* line = std::getenv("BENCH_LINE");
+  return line != nullptr && std::strcmp(line, "socket") == 0;
+}
+
+// The caller's end of the line and the program's: a pseudo-terminal, or a socket pair when
+// BENCH_LINE=socket.
+int OpenCallerLine(int& programEnd) {
+  if (!WantsSocket()) return OpenPty(programEnd);
+  int ends[2] = {-1, -1};
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) Fail("socketpair failed");
+  programEnd = ends[1];
+  return ends[0];
 }
 
 // A program on a pseudo-terminal: the door with its console and its caller line, or a
@@ -191,8 +212,13 @@ std::unique_ptr<Program> StartDoor(const std::string& folder, std::vector<std::s
   auto program = std::make_unique<Program>();
   int consoleSlave = -1;
   int callerSlave = -1;
-  program->console = OpenPty(consoleSlave);
-  program->caller = OpenPty(callerSlave);
+  const char* console = std::getenv("BENCH_CONSOLE");
+  if (console == nullptr || std::strcmp(console, "none") != 0) {
+    program->console = OpenPty(consoleSlave);
+  } else {
+    consoleSlave = open("/dev/null", O_RDWR | O_CLOEXEC);
+  }
+  program->caller = OpenCallerLine(callerSlave);
   command.push_back("LAGOON.CFG");
   command.push_back("SOCKET:5");
   // More words for the door's command tail (UTF8, say).
@@ -201,11 +227,13 @@ std::unique_ptr<Program> StartDoor(const std::string& folder, std::vector<std::s
   program->pid = fork();
   if (program->pid == 0) {
     setsid();
-    ioctl(consoleSlave, TIOCSCTTY, 0);
+    if (program->console >= 0) ioctl(consoleSlave, TIOCSCTTY, 0);
     dup2(consoleSlave, 0);
     dup2(consoleSlave, 1);
     dup2(consoleSlave, 2);
     dup2(callerSlave, 5);
+    // dup2 onto itself keeps close-on-exec.
+    fcntl(5, F_SETFD, 0);
     if (chdir(folder.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm", 1);
     setenv("LANG", "C.UTF-8", 1);
@@ -217,16 +245,18 @@ std::unique_ptr<Program> StartDoor(const std::string& folder, std::vector<std::s
   return program;
 }
 
-// A program with only the caller's terminal as its standard input and output.
-std::unique_ptr<Program> StartOnTerminal(const std::vector<std::string>& command) {
+// A program with only the caller's line as its standard input and output: its terminal, or with
+// `socket` a socket.
+std::unique_ptr<Program> StartOnTerminal(const std::vector<std::string>& command,
+                                         bool socket = false) {
   auto program = std::make_unique<Program>();
   int slave = -1;
-  program->caller = OpenPty(slave);
+  program->caller = socket ? OpenCallerLine(slave) : OpenPty(slave);
   program->started = Clock::now();
   program->pid = fork();
   if (program->pid == 0) {
     setsid();
-    ioctl(slave, TIOCSCTTY, 0);
+    if (!socket) ioctl(slave, TIOCSCTTY, 0);
     dup2(slave, 0);
     dup2(slave, 1);
     Exec(command);
@@ -311,6 +341,43 @@ void MeasureEcho(Program& program, int keys) {
   std::printf("keys %d min_us %.0f median_us %.0f p99_us %.0f from %.6f to %.6f\n", keys,
               Percentile(latencies, 0), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
               from, to);
+}
+
+// Reads what the program shows from byte `from` on, answering each page's prompt at once, to
+// its end and on until its last bytes have been read; prints the rate from the first byte to
+// the last.
+void MeasureShow(Program& program, std::size_t from) {
+  Clock::time_point first{};
+  Clock::time_point last{};
+  std::size_t prompts = 0;
+  std::size_t had = from;
+  std::size_t promptsSeenTo = from;
+  auto ended = Clock::time_point::max();
+  while (program.pid > 0 || MsSince(ended) < 300) {
+    if (program.pid > 0 && waitpid(program.pid, nullptr, WNOHANG) == program.pid) {
+      program.pid = -1;
+      ended = Clock::now();
+    }
+    program.Pump(20);
+    if (program.callerOut.size() > had) {
+      if (had == from) first = Clock::now();
+      last = Clock::now();
+      had = program.callerOut.size();
+    }
+    for (std::size_t at = program.callerOut.find("Continue", promptsSeenTo);
+         at != std::string::npos; at = program.callerOut.find("Continue", promptsSeenTo)) {
+      promptsSeenTo = at + 8;
+      ++prompts;
+      WriteAll(program.caller, "\r");
+    }
+    // A prompt cut in two by a read is found whole at the next one.
+    promptsSeenTo = std::max(promptsSeenTo, had > 7 ? had - 7 : 0);
+  }
+  const double ms = std::chrono::duration<double, std::milli>(last - first).count();
+  const double mb = static_cast<double>(had - from) / 1e6;
+  std::printf("bytes %zu ms %.2f mb_per_s %.2f pages %zu\n", had - from, ms, mb / (ms / 1000.0),
+              prompts);
+  program.Stop();
 }
 
 std::vector<std::string> CommandAfterDashes(int argc, char** argv, int from) {
@@ -401,38 +468,10 @@ int main(int argc, char** argv) {
     auto door = StartDoor(argv[2], CommandAfterDashes(argc, argv, 3));
     // The file starts after the probe; pages wait for Enter, which the caller gives at once.
     if (!door->WaitForCaller(kProbe, 0, 10000)) Fail("no probe");
-    const std::size_t afterProbe = door->callerOut.size();
-    Clock::time_point first{};
-    Clock::time_point last{};
-    std::size_t prompts = 0;
-    std::size_t had = afterProbe;
-    auto ended = Clock::time_point::max();
-    // To the door's end, and on until its last bytes have been read.
-    while (door->pid > 0 || MsSince(ended) < 300) {
-      if (door->pid > 0 && waitpid(door->pid, nullptr, WNOHANG) == door->pid) {
-        door->pid = -1;
-        ended = Clock::now();
-      }
-      door->Pump(20);
-      if (door->callerOut.size() > had) {
-        if (had == afterProbe) first = Clock::now();
-        last = Clock::now();
-        had = door->callerOut.size();
-      }
-      std::size_t at = 0;
-      std::size_t count = 0;
-      while ((at = door->callerOut.find("Continue", at)) != std::string::npos) {
-        ++count;
-        at += 8;
-      }
-      for (; prompts < count; ++prompts)
-        WriteAll(door->caller, "\r");
-    }
-    const double ms = std::chrono::duration<double, std::milli>(last - first).count();
-    const double mb = static_cast<double>(had - afterProbe) / 1e6;
-    std::printf("bytes %zu ms %.1f mb_per_s %.2f pages %zu\n", had - afterProbe, ms,
-                mb / (ms / 1000.0), prompts);
-    door->Stop();
+    MeasureShow(*door, door->callerOut.size());
+  } else if (what == "plain") {
+    auto program = StartOnTerminal(CommandAfterDashes(argc, argv, 2), WantsSocket());
+    MeasureShow(*program, 0);
   } else if (what == "doors") {
     const int count = std::atoi(argv[2]);
     const int seconds = std::atoi(argv[3]);
