@@ -1,7 +1,8 @@
 // The caller's screen as the door's output drew it, kept for almost nothing a byte: what is
 // sent is logged, and a screen model is fed from the log only when someone looks. The log is
 // kept short by dropping what can no longer show: after a stretch of plain text that scrolls
-// every row off the screen, the screen depends only on the modes in force when it began.
+// every row off the screen, the screen depends only on the modes in force when it began and on
+// the column it began in.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,8 @@ class ScreenRecord {
   // Bytes logged and not yet read into the model.
   std::size_t Logged() const { return log_.size(); }
 
-  // Line feeds of plain text after which no row of what was on the screen before is left.
+  // Line advances (line feeds and wraps) of plain text after which no row of what was on the
+  // screen before is left.
   static constexpr int kLinesThatClear = 2 * ScreenModel::kRows - 1;
 
  private:

@@ -1,6 +1,7 @@
 #include "door/seat/screen_model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace gatepost {
@@ -87,13 +88,13 @@ void ScreenModel::Feed(std::string_view utf8) {
   }
 }
 
-void ScreenModel::ForgetCells() {
+void ScreenModel::ForgetCells(int col, bool pendingWrap) {
   cells_.fill(Cell{});
   for (int row = 0; row < kRows; ++row)
     rows_[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(row);
   cursor_.row = kRows - 1;
-  cursor_.col = 0;
-  pendingWrap_ = false;
+  cursor_.col = col;
+  pendingWrap_ = pendingWrap;
 }
 
 void ScreenModel::Take(unsigned char byte) {
@@ -174,9 +175,11 @@ void ScreenModel::PrintRun(const char* from, const char* to) {
     }
     const auto count = std::min<std::ptrdiff_t>(to - from, kColumns - cursor_.col);
     Cell* cell = &At(cursor_.row, cursor_.col);
+    Cell written;
+    written.pen = cursor_.pen;
     for (std::ptrdiff_t i = 0; i < count; ++i) {
-      cell[i].code = static_cast<char16_t>(from[i]);
-      cell[i].pen = cursor_.pen;
+      written.code = static_cast<char16_t>(from[i]);
+      cell[i] = written;
     }
     from += count;
     cursor_.col += static_cast<int>(count);
@@ -213,8 +216,10 @@ void ScreenModel::LineFeed() {
 }
 
 void ScreenModel::ScrollUp() {
-  const auto top = rows_.begin() + top_;
-  std::rotate(top, top + 1, rows_.begin() + bottom_ + 1);
+  const std::uint8_t leaving = rows_[static_cast<std::size_t>(top_)];
+  std::memmove(&rows_[static_cast<std::size_t>(top_)], &rows_[static_cast<std::size_t>(top_) + 1],
+               static_cast<std::size_t>(bottom_ - top_));
+  rows_[static_cast<std::size_t>(bottom_)] = leaving;
   Erase(bottom_, 0, kColumns - 1);
 }
 

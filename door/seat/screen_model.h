@@ -23,11 +23,14 @@ class ScreenModel {
   bool Settled() const { return sequenceLength_ == 0 && glyphLength_ == 0; }
   // Whether the scroll region is the whole screen.
   bool WholeScreenScrolls() const { return top_ == 0 && bottom_ == kRows - 1; }
-  // Forgets the cells and the cursor's place, keeping the modes (colour, saved cursor,
-  // autowrap, cursor shown, scroll region): what comes next is text that scrolls every row
-  // off the screen, so where it starts matters no more than what was there. It starts on the
-  // bottom row's first column, no wrap pending.
-  void ForgetCells();
+  // Whether the next glyph goes on a new line, and whether glyphs past the last column wrap.
+  bool WrapPending() const { return pendingWrap_; }
+  bool Autowrap() const { return autowrap_; }
+  // Forgets the cells and the cursor's row, keeping the modes (colour, saved cursor, autowrap,
+  // cursor shown, scroll region): what comes next is text that scrolls every row off the
+  // screen, so which row it starts on matters no more than what was there. It starts on the
+  // bottom row, in the column given (from 0) with or without a wrap pending.
+  void ForgetCells(int col, bool pendingWrap);
   // The drawing that puts a terminal's screen (80x25 at its top left) into this state.
   std::string Replay() const;
 

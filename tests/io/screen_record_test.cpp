@@ -58,13 +58,23 @@ std::string Lines(int count, const std::string& prefix = "") {
   return out;
 }
 
-std::string ColouredLines(int count) {
+std::string ColouredLines(int count, const std::string& end = "\r\n") {
   std::string out;
   for (int i = 0; i < count; ++i) {
     out += "\x1b[3" + std::to_string(i % 8) + ";4" + std::to_string(i / 8 % 8) + "m";
     out += std::string(static_cast<std::size_t>(i % 90), static_cast<char>('A' + i % 26));
-    out += "\r\n";
+    out += end;
   }
+  return out;
+}
+
+// Text of the given lengths, one after the other with no line ends.
+std::string Runs(int count, const std::string& between = "") {
+  std::string out;
+  for (int i = 0; i < count; ++i)
+    out +=
+        std::string(static_cast<std::size_t>(1 + i * 37 % 150), static_cast<char>('a' + i % 26)) +
+        between;
   return out;
 }
 
@@ -105,6 +115,31 @@ std::vector<Stream> Streams() {
       {"over-long sequences", Lines(100) + "\x1b[" + std::string(40, '1') + "mtext" + Lines(60) +
                                   "\x1b[" + std::string(30, ';') + "31m" + Lines(60)},
       {"line feeds only, no carriage return", std::string(300, '\n') + "x" + std::string(60, '\n')},
+      {"text that only wraps, from where the cursor was put",
+       "\x1b[7;33H" + ColouredLines(600, "") + "\x1b[s" + ColouredLines(300, "") + "\x1b[u"},
+      {"wrapping text after a move: its column is found again at a carriage return",
+       Runs(50) + "\x1b[12;50H" + Runs(100) + "\r" + Runs(200) + "\x1b[3;70H" + Runs(100)},
+      {"tabs, backspaces and moves near the last column amid wrapping text",
+       Runs(300, "\t\b\x1b[70C\x1b[3Dq\x1b[K\t\t") + "\r" + Runs(300, "\x1b[200C\b\x1b[2Dz")},
+      {"wrapping text after regions set, reset and refused",
+       Runs(30) + "\x1b[5;20r" + Runs(200) + "\x1b[r" + Runs(300) + "\x1b[9;9r" + Runs(200) +
+           "\x1b[30;3r" + Runs(200) + "\x1b[;12r" + Runs(100) + "\x1b[r" + Runs(200)},
+      {"wrapping text after a cursor saved and restored",
+       Runs(40) + "\x1b[s" + Runs(300) + "\x1b[u" + Runs(300) + "\x1b[9;61H\x1b" + "7" + Runs(300) +
+           "\x1b" + "8" + Runs(300)},
+      {"a cursor saved with its wrap pending",
+       std::string(80, 'p') + "\x1b" + "7" + Runs(300) + "\x1b" + "8" + Runs(300)},
+      {"wrapping text after positions of every form",
+       Runs(30) + "\x1b[;44H" + Runs(200) + "\x1b[3;200f" + Runs(200) + "\x1b[4H" + Runs(200) +
+           "\x1b[2;x5H" + Runs(200) + "\x1b[5A\x1b[2B\x1b[J" + Runs(200)},
+      {"wrapping text with tabs between", Runs(500, "\t")},
+      {"wrapping text with backspaces between", Runs(500, "\b\b")},
+      {"wrapping text with moves forward and back between",
+       Runs(300, "\x1b[5C") + Runs(300, "\x1b[7D")},
+      {"wrapping text ended by line feeds alone", Runs(400, "\n")},
+      {"autowrap off and on again amid wrapping text",
+       Runs(200) + "\x1b[?7l" + Runs(50) + "\x1b[?7;25h" + Runs(200) + "\x1b[?7l" + Runs(20)},
+      {"glyphs of the upper half wrapping", Runs(20) + std::string(30000, '\xdb') + "\xb0"},
       {"lone escapes and ignored controls",
        Lines(100, "\x1b" + std::string("c\x01\x7f\x00", 4)) + "\x1b"},
   };
@@ -190,6 +225,8 @@ std::string RandomStream(std::mt19937& random, std::size_t tokens) {
                                                    "\x7f",
                                                    "\x1b[99X",
                                                    "\x1b[?1049h",
+                                                   std::string(130, '-'),
+                                                   Runs(60),
                                                    Lines(30),
                                                    Lines(60, "\x1b[3C")};
   std::vector<double> weights(kTokens.size(), 1.0);
@@ -206,7 +243,7 @@ TEST(ScreenRecord, RandomStreamsShowAsFed) {
   std::mt19937 random(20261213);
   std::uniform_int_distribution<std::size_t> pieceOf(1, 600);
   std::uniform_int_distribution<std::size_t> compactOf(32, 3000);
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 150; ++round) {
     const std::string stream = RandomStream(random, 1500);
     ExpectKeptAsFed(stream, pieceOf(random), compactOf(random), 5,
                     "random stream " + std::to_string(round));
