@@ -1,5 +1,8 @@
 #include "scores_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 
@@ -109,6 +112,10 @@ std::optional<std::vector<ScoreRecord>> ReadScores() {
 void RemoveScoresLeftovers() {
   try {
     const SharedFolder folder(DataFolder());
+    // Asked first: the first exception a static program raises keeps its sorted table of
+    // every function's unwind entry (27 kB) on the heap for the rest of the call.
+    struct stat info {};
+    if (::fstatat(folder.Fd(), kScoresFileName, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
     const SharedFile guard(folder, kScoresFileName, SharedFile::Access::kExclusive,
                            SharedFile::Wait::kNone);
     RemoveReplacementLeftovers(folder, kAnsiBulletinName);
