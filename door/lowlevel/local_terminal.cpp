@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -40,6 +42,16 @@ int ConsoleOutputFd() {
   return own >= 0 ? own : STDOUT_FILENO;
 }
 
+// Only the locale itself knows its character set: one that does not load (not installed)
+// leaves the C library in the C locale whatever its name says, and the terminal may then show
+// anything, so it is not taken for UTF-8. The door's own character classes stay C's.
+bool LoadedLocaleIsUtf8() {
+  const bool loaded = std::setlocale(LC_CTYPE, "") != nullptr;
+  const bool utf8 = loaded && CodesetShowsUtf8(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}
+
 }  // namespace
 
 bool CodesetShowsUtf8(const char* codeset) {
@@ -49,13 +61,16 @@ bool CodesetShowsUtf8(const char* codeset) {
 }
 
 bool TerminalIsUtf8() {
-  // Only the locale itself knows its character set: one that does not load (not installed)
-  // leaves the C library in the C locale whatever its name says, and the terminal may then
-  // show anything, so it is not taken for UTF-8. The door's own character classes stay C's.
-  const bool loaded = std::setlocale(LC_CTYPE, "") != nullptr;
-  const bool utf8 = loaded && CodesetShowsUtf8(nl_langinfo(CODESET));
-  std::setlocale(LC_CTYPE, "C");
-  return utf8;
+  // Asked in a short-lived child: loaded here, the locale's tables (128 kB mapped, the alias
+  // list on the heap) would stay with the door for the whole call.
+  const pid_t child = ::fork();
+  if (child == 0) _exit(LoadedLocaleIsUtf8() ? 0 : 1);
+  if (child < 0) return LoadedLocaleIsUtf8();
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return LoadedLocaleIsUtf8();
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void OpenLocalTerminal(LocalConsole& console, LocalKeyboard& keyboard) {
