@@ -21,6 +21,6 @@ for count in "${counts[@]}"; do
 done
 if [ "$last_count" != "$first_count" ]; then
   figure "PSS each extra idle door adds" \
-    "$(((last_pss - first_pss) / (last_count - first_count))) kB" "at most 150 kB"
+    "$(((last_pss - first_pss) / (last_count - first_count))) kB" "at most 75 kB"
 fi
-figure "resident size of one door" "$((last_rss / last_count)) kB" "under 2.5 MB"
+figure "resident size of one door" "$((last_rss / last_count)) kB" "under 1.3 MB"
