@@ -15,11 +15,15 @@
 //   bench_driver plain -- PROGRAM...              the same for a program that only writes a file
 //                                                 to its standard output
 //   bench_driver doors COUNT SECONDS FOLDER -- DOOR...   many idle doors: PSS, RSS, CPU
+//   bench_driver hangup FOLDER -- DOOR...         the caller's end of the line closed at the
+//                                                 menu: ms until the door is gone
+//   bench_driver hangup-baseline -- PROGRAM...    the same for a program that reads its line
+//                                                 (standard input) to its end
 //
 // DOOR... is the door's program (and any wrapper before it, strace for one); the driver adds
 // the configuration file LAGOON.CFG and SOCKET:5. BENCH_LINE=socket gives the caller a Unix
-// stream socket instead of a pseudo-terminal (show and plain); BENCH_CONSOLE=none starts the
-// door with no terminal as its console, as boards start doors (standard input and output
+// stream socket instead of a pseudo-terminal (show, plain and hangup); BENCH_CONSOLE=none starts
+// the door with no terminal as its console, as boards start doors (standard input and output
 // /dev/null).
 #include <fcntl.h>
 #include <poll.h>
@@ -27,6 +31,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -263,6 +268,49 @@ std::unique_ptr<Program> StartOnTerminal(const std::vector<std::string>& command
   }
   close(slave);
   return program;
+}
+
+// A program whose standard input and output are the caller's line, a pty (not its controlling
+// terminal, as the door's caller line is not) or a socket.
+std::unique_ptr<Program> StartOnLine(const std::vector<std::string>& command) {
+  auto program = std::make_unique<Program>();
+  int other = -1;
+  program->caller = OpenCallerLine(other);
+  program->started = Clock::now();
+  program->pid = fork();
+  if (program->pid == 0) {
+    setsid();
+    dup2(other, 0);
+    dup2(other, 1);
+    Exec(command);
+  }
+  close(other);
+  return program;
+}
+
+// Closes the caller's end of the line and reaps the program: ms from the close to the process
+// gone, and the close's wall-clock time in `closedAt` (for a trace). The console is read
+// meanwhile, so the program never waits on it.
+double MeasureHangUp(Program& program, double& closedAt) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, program.pid, 0));
+  if (pidfd < 0) Fail("pidfd_open failed");
+  int console = program.console;
+  closedAt = EpochSeconds();
+  const auto closed = Clock::now();
+  close(program.caller);
+  program.caller = -1;
+  for (;;) {
+    pollfd fds[2] = {{pidfd, POLLIN, 0}, {console, POLLIN, 0}};
+    if (poll(fds, 2, 10000) <= 0) Fail("the program did not end after its line closed");
+    if (fds[0].revents != 0) break;
+    char bytes[65536];
+    if ((fds[1].revents & POLLIN) == 0 || read(console, bytes, sizeof bytes) <= 0) console = -1;
+  }
+  if (waitpid(program.pid, nullptr, 0) != program.pid) Fail("waitpid failed");
+  const double ms = MsSince(closed);
+  program.pid = -1;
+  close(pidfd);
+  return ms;
 }
 
 // Milliseconds from the start to the menu.
@@ -514,6 +562,19 @@ int main(int argc, char** argv) {
                 static_cast<double>(cpuAfter - cpuBefore) / 1000.0 / seconds);
     for (auto& door : doors)
       door->Stop();
+  } else if (what == "hangup" || what == "hangup-baseline") {
+    std::unique_ptr<Program> program;
+    if (what == "hangup") {
+      program = StartDoor(argv[2], CommandAfterDashes(argc, argv, 3));
+      ReachMenu(*program);
+    } else {
+      program = StartOnLine(CommandAfterDashes(argc, argv, 2));
+      program->Drain(100);
+    }
+    double closedAt = 0;
+    const double ms = MeasureHangUp(*program, closedAt);
+    std::printf("ms %.3f closed_at %.6f\n", ms, closedAt);
+    program->Stop();
   } else {
     Fail("unknown measurement " + what);
   }
