@@ -85,6 +85,8 @@ void WriteDropFileBack() {
 void HangUp() {
   // The line dropping now is ours, not the caller's.
   EnableCarrierEvent(false);
+  // A caller who has hung up already leaves nothing to drop: no pauses for a line that is gone.
+  if (CarrierLostLatched() || CarrierAbsent() == 1) return;
   Delay(2);
   SetDtr(0);
   Delay(2);

@@ -201,6 +201,32 @@ TEST_F(DoorExitTest, HangingUpSendsAth1OnlyToAModem) {
   }
 }
 
+// Logging off drops the line, with pauses around DTR's drop; a caller who has hung up is gone
+// already, and the exit waits for nothing.
+TEST_F(DoorExitTest, LoggingOffPausesOnlyToDropALineStillUp) {
+  struct Case {
+    bool callerThere;
+    const char* dtrChanges;
+    int seconds;
+  } cases[] = {{true, "01", 8}, {false, "", 0}};
+  for (const Case& c : cases) {
+    OpenComm(1, 0, 8, 0, 0, 3);
+    EnableCarrierEvent(true);
+    line->carrier = c.callerThere;
+    line->dtrChanges.clear();
+    Door.HangUpOnExit = 0;
+    Door.DropFileType = kDoorSys;
+    Door.DropFilePath = Folder() + "/DOOR.SYS";
+    ::unlink(Door.DropFilePath.c_str());
+    const std::int32_t before = SecondsNow();
+    EXPECT_EQ(Exit("G"), 62) << c.callerThere;
+    EXPECT_EQ(line->dtrChanges, c.dtrChanges) << c.callerThere;
+    EXPECT_EQ(SecondsNow() - before, c.seconds) << c.callerThere;
+    EXPECT_TRUE(Exists("DOOR.SYS")) << c.callerThere;
+    EXPECT_FALSE(CommOpen()) << c.callerThere;
+  }
+}
+
 TEST_F(DoorExitTest, AnUnknownDropFileKindIsReportedLocally) {
   Door.DropFileType = 0;
   std::int32_t before = SecondsNow();
