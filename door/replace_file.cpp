@@ -59,18 +59,27 @@ void WriteAll(int fd, const std::string& bytes, const std::string& path) {
   }
 }
 
+mode_t ModeFor(const struct stat* old) {
+  return old == nullptr ? kNewFileMode : old->st_mode & 07777;
+}
+
 // The board may run as another user than the door: its file stays its own where the door may
-// give it away (as root, or to a group the door's user is in), and keeps its permissions.
+// give it away (as root, or to a group the door's user is in), and keeps its permissions. What
+// the new file has already is not set again: each change is one more entry in the file
+// system's journal, which the door's exit waits for.
 void TakeOverOwnerAndMode(int fd, const struct stat* old) {
-  if (old == nullptr) {
-    ::fchmod(fd, kNewFileMode);
-    return;
+  struct stat made {};
+  const bool known = ::fstat(fd, &made) == 0;
+  bool setMode = !known || (made.st_mode & 07777) != ModeFor(old);
+  if (old != nullptr && (!known || made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+      (void)ignored;
+    }
+    // A change of owner clears the set-id bits.
+    setMode = true;
   }
-  if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-    int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-    (void)ignored;
-  }
-  ::fchmod(fd, old->st_mode & 07777);
+  if (setMode) ::fchmod(fd, ModeFor(old));
 }
 
 // `path`: the file the bytes are for, as a failure names it.
@@ -135,7 +144,8 @@ bool LinkUnnamed(int fd, const Anchor& at, const std::string& temp) {
 // was made then); a failure while writing raises the error.
 bool WriteUnnamed(const Anchor& at, const std::string& temp, const std::string& bytes,
                   const struct stat* old) {
-  Descriptor file(::openat(at.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  // Nameless, it can have its final permissions from the start (as far as the umask lets it).
+  Descriptor file(::openat(at.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, ModeFor(old) & 0777));
   if (file.Get() < 0) return false;
   WriteFlushed(file.Get(), bytes, old, at.shown);
   if (!LinkUnnamed(file.Get(), at, temp)) return false;

@@ -214,6 +214,31 @@ TEST_F(Files, ReplacesAFileWholeKeepingItsPermissions) {
   EXPECT_EQ(names, std::vector<std::string>{"DOOR.SYS"});
 }
 
+// The old file's permissions exactly, bits the umask takes from new files included; a file
+// that was not there gets rw-r--r--.
+TEST_F(Files, TheNewFileHasTheOldOnesPermissionsWhateverTheUmask) {
+  struct Case {
+    mode_t old;  // 0: no old file
+    mode_t umask;
+    mode_t expected;
+  } cases[] = {{0640, 022, 0640}, {0666, 022, 0666}, {0604, 077, 0604},
+               {0, 077, 0644},    {0, 0, 0644},      {0400, 0, 0400}};
+  for (const Case& c : cases) {
+    ::unlink("DOOR.SYS");
+    if (c.old != 0) {
+      WriteFile("DOOR.SYS", "old\r\n");
+      ::chmod("DOOR.SYS", c.old);
+    }
+    const mode_t was = ::umask(c.umask);
+    WriteFileSafely("DOOR.SYS", "new\r\n");
+    ::umask(was);
+    struct stat info {};
+    ASSERT_EQ(::stat("DOOR.SYS", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.old << " " << c.umask;
+    EXPECT_EQ(ReadFile("DOOR.SYS"), "new\r\n");
+  }
+}
+
 TEST_F(Files, TheNewFileKeepsTheOldOnesOwnerAndGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root hands a file to another user";
   WriteFile("DOOR.SYS", "old\r\n");
