@@ -1,6 +1,7 @@
 #include "load_questions.h"
 
 #include <string>
+#include <utility>
 
 #include <gatepost/delay.h>
 #include <gatepost/display.h>
@@ -66,7 +67,8 @@ void LoadQuestions() {
                                        gatepost::ErrorMessage(error.Number) + Reason(error, path));
   }
   try {
-    UseQuestionSets(ParseQuestionFile(bytes));
+    ParseQuestionFile(bytes);
+    UseQuestionFile(std::move(bytes));
   } catch (const QuestionFileFault& fault) {
     EndForBrokenFile(kSyntaxError, std::string(kQuestionFileName) + " line " +
                                        std::to_string(fault.Line) + ": " + fault.What);

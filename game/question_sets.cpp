@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -33,7 +34,15 @@ constexpr int kPromptRow = 16;
 constexpr int kKeysRow = 20;
 constexpr std::int32_t kSecondsPerDay = 24 * 60 * 60;
 
+// The sets put in place whole; else the board's file, kept as its text (smaller than the
+// questions read from it) and read again for each set played; else the built-in ones.
 std::optional<std::vector<QuestionSet>> setsInUse;
+std::optional<std::string> fileInUse;
+std::optional<std::vector<QuestionSet>> fileSets;
+
+std::string_view QuestionText() {
+  return fileInUse ? std::string_view(*fileInUse) : ShippedQuestionFile();
+}
 
 void ShowFeedback(const FeedbackLine& line) {
   Display(line.Text, line.Colour, 0, 0, 0, line.Row, line.Centred ? 0 : line.Column, 0,
@@ -99,20 +108,34 @@ const std::vector<QuestionSet>& BuiltInQuestionSets() {
 }
 
 const std::vector<QuestionSet>& QuestionSets() {
-  return setsInUse ? *setsInUse : BuiltInQuestionSets();
+  if (setsInUse) return *setsInUse;
+  if (!fileInUse) return BuiltInQuestionSets();
+  if (!fileSets) fileSets = ParseQuestionFile(*fileInUse);
+  return *fileSets;
 }
 
 void UseQuestionSets(std::vector<QuestionSet> sets) {
+  UseBuiltInQuestionSets();
   setsInUse = std::move(sets);
+}
+
+void UseQuestionFile(std::string bytes) {
+  UseBuiltInQuestionSets();
+  fileInUse = std::move(bytes);
 }
 
 void UseBuiltInQuestionSets() {
   setsInUse.reset();
+  fileInUse.reset();
+  fileSets.reset();
 }
 
 void PlayQuestionSet(int number) {
   gatepost::Guarded(gatepost::TrapGroup::Game, [&] {
-    for (const QuestionSet& set : QuestionSets()) {
+    // Read for the set played only: a door waiting at the menu keeps no questions.
+    std::vector<QuestionSet> read;
+    if (!setsInUse) read = ParseQuestionFile(QuestionText());
+    for (const QuestionSet& set : setsInUse ? *setsInUse : read) {
       if (set.Number != number) continue;
       gatepost::ShowFile(set.ScreenFile, 0, 0);
       gatepost::Delay(1);

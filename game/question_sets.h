@@ -46,9 +46,10 @@ struct QuestionSet {
 };
 
 // The sets the game asks, numbered 1, 2 and 3 in that order: the built-in ones until others
-// are put in their place.
+// are put in their place, as sets or as the text of a question file already found sound.
 const std::vector<QuestionSet>& QuestionSets();
 void UseQuestionSets(std::vector<QuestionSet> sets);
+void UseQuestionFile(std::string bytes);
 // Back to the built-in sets, read from the program only when first asked.
 void UseBuiltInQuestionSets();
 // The questions shipped with the game.

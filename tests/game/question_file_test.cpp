@@ -350,6 +350,25 @@ TEST_F(GameTest, AnEditedQuestionIsAskedAndTheSetIsAsLongAsTheFileSays) {
   EXPECT_TRUE(CallerScreenBeforeLastClear()->Contains("You answered 1 of 1 correctly."));
 }
 
+// The questions are those of the file at the start of the call, for every set played: a file
+// the sysop edits or breaks meanwhile is read by the next call.
+TEST_F(GameTest, EverySetAsksTheQuestionsTheFileHadAtTheStart) {
+  WriteFile("QUESTIONS.TXT",
+            Changed("Question: Question 1?", "Question: Which ^ocean^ is biggest?"));
+  LoadQuestions();
+  for (const char* now : {"Question: Which ^river^ is longest?", "Question broken"}) {
+    WriteFile("QUESTIONS.TXT", Changed("Question: Question 1?", now));
+    const std::size_t before = KeysTaken();
+    TypeRemote("a");
+    PlayQuestionSet(1);
+    ASSERT_EQ(KeysTaken(), before + 1) << now;
+    auto asked = CallerScreenAtKey(before);
+    EXPECT_TRUE(asked->Contains("Which ocean is biggest?")) << now << asked->Dump();
+    EXPECT_TRUE(CallerScreenBeforeLastClear()->Contains("You answered 1 of 1 correctly.")) << now;
+  }
+  EXPECT_EQ(ReadFile("GATEPOST.ERR"), "");
+}
+
 struct Unusable {
   const char* name;
   void (*put)();  // puts what stands where QUESTIONS.TXT is read from
