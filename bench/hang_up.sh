@@ -3,7 +3,7 @@
 # the time until the door's process is gone (reaped), its DOOR.SYS written back on the way,
 # against a program that only reads its line to the end (bench/hang_up_baseline.cpp) on the
 # same kind of line, in alternating rounds ($1, 15 by default). Then the door's system calls
-# from the hang-up to its exit, under strace.
+# from the hang-up to its exit, and the time its syncs took, under strace.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 rounds=${1:-15}
@@ -37,7 +37,11 @@ for line in pty socket; do
 done
 figure "DOOR.SYS written back at the hang-up" "$written of $((2 * rounds)) calls" "every call"
 command -v strace >/dev/null || { figure "system calls from hang-up to exit" "(needs strace)"; exit 0; }
-read -r _ _ _ closed < <("$driver" hangup "$folder" -- strace -f -ttt -o "$trace" "$lagoon")
+read -r _ ms _ closed < <("$driver" hangup "$folder" -- strace -f -ttt -T -o "$trace" "$lagoon")
 calls=$(awk -v c="$closed" '$2 >= c && $3 !~ /^\+\+\+/' "$trace" | wc -l)
 syncs=$(awk -v c="$closed" '$2 >= c' "$trace" | grep -cE ' (fsync|fdatasync|syncfs)\(' || true)
 figure "system calls from hang-up to exit (pty line)" "$calls, $syncs of them syncs"
+# How much of that traced hang-up the syncs took: the file system's share, not the door's.
+synced=$(awk -v c="$closed" '$2 >= c && / (fsync|fdatasync|syncfs)\(/ {
+  gsub(/[<>]/, "", $NF); total += $NF } END { printf "%.2f", total * 1000 }' "$trace")
+figure "the syncs' time in that traced hang-up" "$synced of $ms ms"
