@@ -4,9 +4,12 @@
 //
 //   bench_driver startup FOLDER -- DOOR...        ms to the first byte and to the menu
 //   bench_driver idle SECONDS FOLDER -- DOOR...   CPU and wake-ups at the menu
-//   bench_driver echo KEYS FOLDER -- DOOR...      keystroke-to-echo latency in the sysop's chat
-//                                                 (BENCH_ATTACH=1: with a terminal attached to
-//                                                 the door's sysop socket, reading all it gets)
+//   bench_driver echo KEYS FOLDER -- DOOR...      keystroke-to-echo latency and CPU per key in
+//                                                 the sysop's chat (BENCH_ATTACH=1: with a
+//                                                 terminal attached to the door's sysop socket,
+//                                                 reading all it gets)
+//   bench_driver prompt KEYS FOLDER -- DOOR...    the same at a door's prompt that takes a line
+//                                                 (bench/prompt_door.cpp)
 //   bench_driver baseline KEYS -- PROGRAM...      the same for a program that only echoes
 //   bench_driver late SECONDS FOLDER -- DOOR...   echo of a key typed at the menu after that
 //                                                 many seconds of idleness
@@ -22,9 +25,9 @@
 //
 // DOOR... is the door's program (and any wrapper before it, strace for one); the driver adds
 // the configuration file LAGOON.CFG and SOCKET:5. BENCH_LINE=socket gives the caller a Unix
-// stream socket instead of a pseudo-terminal (show, plain and hangup); BENCH_CONSOLE=none starts
-// the door with no terminal as its console, as boards start doors (standard input and output
-// /dev/null).
+// stream socket instead of a pseudo-terminal (echo, prompt, baseline, show, plain and hangup);
+// BENCH_CONSOLE=none starts the door with no terminal as its console, as boards start doors
+// (standard input and output /dev/null).
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -58,6 +61,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kMenuPrompt = "\x1b[20;8f";
 constexpr const char* kProbe = "\x1b[6n";
 constexpr const char* kF10 = "\x1b[21~";
+// What bench/prompt_door.cpp asks before each line.
+constexpr const char* kPromptDoorAsks = "Type a line: ";
 
 double MsSince(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -313,9 +318,9 @@ double MeasureHangUp(Program& program, double& closedAt) {
   return ms;
 }
 
-// Milliseconds from the start to the menu.
-double ReachMenu(Program& door) {
-  if (!door.WaitForCaller(kMenuPrompt, 0, 30000)) {
+// Milliseconds from the start to the menu (or to another text the door waits at).
+double ReachMenu(Program& door, const char* menu = kMenuPrompt) {
+  if (!door.WaitForCaller(menu, 0, 30000)) {
     Fail("the menu never came; the caller saw: " +
          door.callerOut.substr(door.callerOut.size() > 400 ? door.callerOut.size() - 400 : 0));
   }
@@ -363,10 +368,12 @@ void Attach(Program& door, const std::string& folder) {
                                        gatepost::SeatHelloPayload(gatepost::kHelloAttach)));
 }
 
-// Types keys one at a time and waits for each to come back.
+// Types keys one at a time and waits for each to come back. The program's CPU time counts
+// over the typed keys and their echoes, not over the Enter that keeps lines short.
 void MeasureEcho(Program& program, int keys) {
   std::vector<double> latencies;
   const double from = EpochSeconds();
+  long long cpuNs = -ReadCpu(program.pid).cpuNs;
   for (int i = 0; i < keys; ++i) {
     const char key = static_cast<char>('a' + i % 26);
     const std::size_t seen = program.callerOut.size();
@@ -377,18 +384,21 @@ void MeasureEcho(Program& program, int keys) {
       program.Pump(100);
     }
     latencies.push_back(MsSince(sent) * 1000.0);
+    program.Drain(2);
     // Word wrap at the end of the line ends a chat line: keep lines short.
     if (i % 40 == 39) {
+      cpuNs += ReadCpu(program.pid).cpuNs;
       WriteAll(program.caller, "\r");
       program.Drain(50);
-    } else {
-      program.Drain(2);
+      cpuNs -= ReadCpu(program.pid).cpuNs;
     }
   }
+  cpuNs += ReadCpu(program.pid).cpuNs;
   const double to = EpochSeconds();
-  std::printf("keys %d min_us %.0f median_us %.0f p99_us %.0f from %.6f to %.6f\n", keys,
-              Percentile(latencies, 0), Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-              from, to);
+  std::printf(
+      "keys %d min_us %.0f median_us %.0f p99_us %.0f from %.6f to %.6f cpu_us_per_key %.1f\n",
+      keys, Percentile(latencies, 0), Percentile(latencies, 0.5), Percentile(latencies, 0.99), from,
+      to, static_cast<double>(cpuNs) / 1000.0 / keys);
 }
 
 // Reads what the program shows from byte `from` on, answering each page's prompt at once, to
@@ -474,9 +484,15 @@ int main(int argc, char** argv) {
     door->Drain(500);
     MeasureEcho(*door, keys);
     door->Stop();
+  } else if (what == "prompt") {
+    const int keys = std::atoi(argv[2]);
+    auto door = StartDoor(argv[3], CommandAfterDashes(argc, argv, 4));
+    ReachMenu(*door, kPromptDoorAsks);
+    MeasureEcho(*door, keys);
+    door->Stop();
   } else if (what == "baseline") {
     const int keys = std::atoi(argv[2]);
-    auto program = StartOnTerminal(CommandAfterDashes(argc, argv, 3));
+    auto program = StartOnTerminal(CommandAfterDashes(argc, argv, 3), WantsSocket());
     program->Drain(300);
     MeasureEcho(*program, keys);
     program->Stop();

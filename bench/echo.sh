@@ -1,35 +1,85 @@
 #!/usr/bin/env bash
-# Keystroke to echo: the caller types in the sysop's chat, one key at a time, and the time to
-# its echo is taken; the same for a program that only echoes (bench/echo_baseline.cpp) on the
-# same kind of line, in the same run, in three alternating rounds (the middle round of each
-# counts: the machine may be shared), and for the door with a terminal attached to its sysop
-# socket. Then the system calls per echoed key, under strace.
+# Keystroke to echo: the caller types one key at a time and the time to its echo is taken, with
+# the CPU time the program spends over the keys. The door is measured at a prompt (GetInput in
+# bench/prompt_door.cpp) and in the sysop's chat (the game's F10), against a program that only
+# echoes (bench/echo_baseline.cpp), on a pseudo-terminal and on a socket, in alternating
+# rounds (the median of the rounds counts: the machine may be shared). Then the door in chat
+# with a terminal attached to its sysop socket, and the system calls per echoed key, under
+# strace.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 keys=${1:-500}
+rounds=${2:-3}
 bench_build
 folder=$(bench_folder)
 trace=$(mktemp /tmp/gatepost-bench-trace-XXXXXX)
 trap 'rm -rf "$folder" "$trace"' EXIT
-door_rounds=()
-attached_rounds=()
-base_rounds=()
-for round in 1 2 3; do
-  door_rounds+=("$("$driver" echo "$keys" "$folder" -- "$lagoon")")
-  attached_rounds+=("$(BENCH_ATTACH=1 "$driver" echo "$keys" "$folder" -- "$lagoon")")
-  base_rounds+=("$("$driver" baseline "$keys" -- "$build/bench/echo_baseline")")
+prompt_door="$build/bench/prompt_door"
+
+# The driver's line for one measurement: "keys K min_us A median_us B p99_us C from F to T
+# cpu_us_per_key U".
+declare -A runs
+measure() {
+  local name=$1
+  shift
+  runs[$name]+="$("$driver" "$@")"$'\n'
+}
+# The median over the rounds of one field (4: min, 6: median, 8: p99, 14: CPU per key).
+median_of() {
+  printf '%s' "${runs[$1]}" | awk -v f="$2" 'NF { print $f }' | sort -n |
+    awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+spread() {
+  echo "$(median_of "$1" 4) / $(median_of "$1" 6) / $(median_of "$1" 8) us"
+}
+
+for line in pty socket; do
+  export BENCH_LINE=$line
+  for ((round = 1; round <= rounds; ++round)); do
+    measure "prompt $line" prompt "$keys" "$folder" -- "$prompt_door"
+    measure "chat $line" echo "$keys" "$folder" -- "$lagoon"
+    measure "minimal $line" baseline "$keys" -- "$build/bench/echo_baseline"
+    if [[ $line == pty ]]; then
+      BENCH_ATTACH=1 measure attached echo "$keys" "$folder" -- "$lagoon"
+    fi
+  done
 done
-# The round whose median is the middle one.
-middle() { printf '%s\n' "$@" | sort -t' ' -k6,6n | sed -n 2p; }
-read -r _ _ _ dmin _ dmed _ dp99 _ <<<"$(middle "${door_rounds[@]}")"
-read -r _ _ _ bmin _ bmed _ bp99 _ <<<"$(middle "${base_rounds[@]}")"
-read -r _ _ _ amin _ amed _ ap99 _ <<<"$(middle "${attached_rounds[@]}")"
-figure "echo, door: min / median / p99" "$dmin / $dmed / $dp99 us"
-figure "echo, minimal echo program: min / median / p99" "$bmin / $bmed / $bp99 us"
-figure "echo median, door / minimal" "$(awk -v d="$dmed" -v b="$bmed" 'BEGIN{printf "%.2f", d/b}')" "at most 1.5"
-figure "echo, door with a terminal attached: min / median / p99" "$amin / $amed / $ap99 us"
-figure "echo median, attached / not" "$(awk -v a="$amed" -v d="$dmed" 'BEGIN{printf "%.2f", a/d}')" "about 1 (noise)"
+unset BENCH_LINE
+
+for line in pty socket; do
+  figure "echo at a prompt, $line: min / median / p99" "$(spread "prompt $line")"
+  figure "echo in chat, $line: min / median / p99" "$(spread "chat $line")"
+  figure "echo, minimal echo program, $line: min / median / p99" "$(spread "minimal $line")"
+  minimal=$(median_of "minimal $line" 6)
+  figure "echo median at a prompt, $line: door / minimal" \
+    "$(ratio "$(median_of "prompt $line" 6)" "$minimal")" "at most 1.15"
+  figure "echo median in chat, $line: door / minimal" \
+    "$(ratio "$(median_of "chat $line" 6)" "$minimal")" "at most 1.15"
+  cpu_prompt=$(median_of "prompt $line" 14)
+  cpu_chat=$(median_of "chat $line" 14)
+  cpu_minimal=$(median_of "minimal $line" 14)
+  figure "CPU per key, $line: at a prompt / in chat / minimal" \
+    "$cpu_prompt / $cpu_chat / $cpu_minimal us"
+  figure "CPU per key at a prompt, $line: door / minimal" "$(ratio "$cpu_prompt" "$cpu_minimal")" \
+    "at most 1.5"
+  figure "CPU per key in chat, $line: door / minimal" "$(ratio "$cpu_chat" "$cpu_minimal")" \
+    "at most 1.5"
+done
+figure "echo in chat with a terminal attached, pty: min / median / p99" "$(spread attached)"
+figure "echo median in chat, attached / not" \
+  "$(ratio "$(median_of attached 6)" "$(median_of "chat pty" 6)")" "about 1 (noise)"
+
 command -v strace >/dev/null || { figure "system calls per echoed key" "(needs strace)"; exit 0; }
-read -r _ count _ _ _ _ _ _ _ from _ to < <("$driver" echo 100 "$folder" -- strace -ttt -o "$trace" "$lagoon")
-calls=$(awk -v f="$from" -v t="$to" '$1 >= f && $1 <= t' "$trace" | wc -l)
-figure "system calls per echoed key" "$(awk -v c="$calls" -v k="$count" 'BEGIN{printf "%.1f", c/k}')" "at most 4"
+# The calls the door made between the first key sent and the last echo seen.
+calls_per_key() {
+  local count from to
+  read -r _ count _ _ _ _ _ _ _ from _ to _ < <("$driver" "$@")
+  awk -v f="$from" -v t="$to" '$1 >= f && $1 <= t' "$trace" | wc -l |
+    awk -v k="$count" '{ printf "%.1f", $1 / k }'
+}
+figure "system calls per echoed key, at a prompt / in chat (pty)" \
+  "$(calls_per_key prompt 100 "$folder" -- strace -ttt -o "$trace" "$prompt_door") / $(
+    calls_per_key echo 100 "$folder" -- strace -ttt -o "$trace" "$lagoon")" "at most 4"
