@@ -12,6 +12,7 @@
 #include <gatepost/text.h>
 
 #include "door/lowlevel/local_console.h"
+#include "io/display_typed.h"
 
 namespace gatepost {
 
@@ -163,6 +164,47 @@ bool ApplyOnePair(Marked& coloured, std::string& plain, const Marked& base, int 
   return true;
 }
 
+// The caller's cursor put where the door's is (row and column already in range).
+std::string PositionSequence() {
+  return "\x1b[" + std::to_string(Door.CursorRow) + ";" + std::to_string(Door.CursorCol) + "f";
+}
+
+void ShowRunOnConsole(std::string_view bytes, bool fromText) {
+  if (fromText) {
+    Console().WriteText(bytes);
+  } else {
+    Console().Write(bytes);
+  }
+}
+
+// What Display does with the shaped text: the caller's bytes before the sysop's screen (an
+// echo sent at once then waits for nothing), the cursor moved on, the status clock.
+template <typename ConsoleRuns>
+void ShowShaped(const std::string& callerBytes, std::size_t plainSize, int bell, int newLine,
+                ConsoleRuns consoleRuns) {
+  if (Door.LocalMode == 0) {
+    if (bell != 0) {
+      WriteString(callerBytes + '\a');
+    } else {
+      WriteString(callerBytes);
+    }
+  }
+  if (Door.ScreenOn == -1) {
+    Console().MoveCursor(Door.CursorRow, Door.CursorCol);
+    consoleRuns();
+  }
+  int column = Door.CursorCol + static_cast<int>(plainSize);
+  Door.CursorCol = static_cast<std::int16_t>(column > 80 ? 80 : column);
+  if (newLine != 0) NewLines(1);
+  Door.RawText = 0;
+  StatusLine(kStatusClock);
+}
+
+void PlaceCursor(long row, long col) {
+  Door.CursorRow = static_cast<std::int16_t>(std::clamp(row, 1L, 23L));
+  Door.CursorCol = static_cast<std::int16_t>(std::clamp(col, 1L, 80L));
+}
+
 void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row, int col,
                  int newLine, int centre, int textCase) {
   long cursorRow = row != 0 ? row : Door.CursorRow;
@@ -179,8 +221,7 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
     }
   }
 
-  Door.CursorRow = static_cast<std::int16_t>(std::clamp(cursorRow, 1L, 23L));
-  Door.CursorCol = static_cast<std::int16_t>(std::clamp(cursorCol, 1L, 80L));
+  PlaceCursor(cursorRow, cursorCol);
   if (centre == 1 && plain.size() <= 80) {
     int pad = 80 - static_cast<int>(plain.size());
     Door.CursorCol = static_cast<std::int16_t>(pad > 1 ? pad / 2 : 1);
@@ -188,32 +229,15 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
 
   Marked shown = Marked::Text(plain);
   if (Door.AnsiMode == -1) {
-    shown = Marked::Sequence("\x1b[" + std::to_string(Door.CursorRow) + ";" +
-                             std::to_string(Door.CursorCol) + "f") +
-            (Door.ColorMode == -1 ? coloured : shown) + Marked::Sequence(kReset);
+    shown = Marked::Sequence(PositionSequence()) + (Door.ColorMode == -1 ? coloured : shown) +
+            Marked::Sequence(kReset);
   }
-  // The caller's bytes before the sysop's screen: an echo sent at once then waits for nothing.
-  if (Door.LocalMode == 0) {
-    std::string output = shown.Bytes();
-    if (bell != 0) output += '\a';
-    WriteString(output);
-  }
-  if (Door.ScreenOn == -1) {
-    Console().MoveCursor(Door.CursorRow, Door.CursorCol);
-    shown.ForEachRun([](std::string_view bytes, bool fromText) {
-      if (fromText) {
-        Console().WriteText(bytes);
-      } else {
-        Console().Write(bytes);
-      }
-    });
-  }
-  int column = Door.CursorCol + static_cast<int>(plain.size());
-  Door.CursorCol = static_cast<std::int16_t>(column > 80 ? 80 : column);
-  if (newLine != 0) NewLines(1);
-  Door.RawText = 0;
-  StatusLine(kStatusClock);
+  ShowShaped(shown.Bytes(), plain.size(), bell, newLine,
+             [&] { shown.ForEachRun(ShowRunOnConsole); });
 }
+
+// The buffer of the typed text's bytes, kept between keys so that an echo allocates nothing.
+std::string typedBytes;
 
 }  // namespace
 
@@ -235,6 +259,30 @@ void Display(const std::string& text, int fg, int bg, int blink, int bell, int r
              int newLine, int centre, int textCase) {
   std::string copy = text;
   Display(copy, fg, bg, blink, bell, row, col, newLine, centre, textCase);
+}
+
+void DisplayTyped(std::string_view text, int fg, int bg) {
+  Guarded(TrapGroup::ScreenOutput, [&] {
+    PlaceCursor(Door.CursorRow, Door.CursorCol);
+    // The kept buffer is this call's until it is given back.
+    std::string bytes;
+    bytes.swap(typedBytes);
+    bytes.clear();
+    const bool ansi = Door.AnsiMode == -1;
+    if (ansi) {
+      bytes += PositionSequence();
+      if (Door.ColorMode == -1) bytes += AnsiColor(fg, bg);
+    }
+    const std::size_t textAt = bytes.size();
+    bytes += text;
+    if (ansi) bytes += kReset;
+    ShowShaped(bytes, text.size(), 0, 0, [&] {
+      if (textAt > 0) Console().Write(std::string_view(bytes).substr(0, textAt));
+      if (!text.empty()) Console().WriteText(text);
+      if (ansi) Console().Write(kReset);
+    });
+    typedBytes.swap(bytes);
+  });
 }
 
 }  // namespace gatepost

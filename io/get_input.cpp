@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include <gatepost/comm.h>
-#include <gatepost/display.h>
 #include <gatepost/door_record.h>
 #include <gatepost/error_trap.h>
 #include <gatepost/screen_control.h>
@@ -20,6 +19,7 @@
 #include "door/serial/comm_control.h"
 #include "door/session_hooks.h"
 #include "io/caller_sequences.h"
+#include "io/display_typed.h"
 #include "io/input_steps.h"
 
 namespace gatepost {
@@ -50,8 +50,7 @@ bool IsPrintable(const std::string& key) {
 
 void Echo(const std::string& text, int fg, int bg) {
   const CallerOutputAtOnce echoNow;
-  Door.RawText = 1;
-  Display(text, fg, bg);
+  DisplayTyped(text, fg, bg);
 }
 
 void RubOut() {

@@ -3,8 +3,8 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
-#include <vector>
 
 #include <gatepost/comm.h>
 #include "door/lowlevel/clock.h"
@@ -33,17 +33,19 @@ void (*firstScreenTask)() = nullptr;
 
 constexpr short kHangUpEvents = POLLHUP | POLLRDHUP | POLLERR | POLLNVAL;
 
-// The descriptors of one poll, and where each kind of them sits.
+// The descriptors of one poll, and where each kind of them sits: the caller line's two, the
+// hang-up signal and the keyboard at most.
 struct PollSet {
-  std::vector<pollfd> fds;
+  std::array<pollfd, 4> fds{};
+  nfds_t count = 0;
   int lineRead = -1;
   int lineWrite = -1;
   int hangupSignal = -1;
   int keyboard = -1;
 
   int Add(int fd, short events) {
-    fds.push_back(pollfd{fd, events, 0});
-    return static_cast<int>(fds.size() - 1);
+    fds[count] = pollfd{fd, events, 0};
+    return static_cast<int>(count++);
   }
   short Events(int at) const { return at >= 0 ? fds[static_cast<std::size_t>(at)].revents : 0; }
 };
@@ -84,7 +86,7 @@ int PollTimeout(long milliseconds) {
 
 // One poll of the set and of every registered wait source (whose callbacks run meanwhile).
 int PollAll(PollSet& set, long timeout) {
-  return PollWithWaitSources(set.fds.data(), set.fds.size(), PollTimeout(timeout));
+  return PollWithWaitSources(set.fds.data(), set.count, PollTimeout(timeout));
 }
 
 // Bytes the line already holds need no wait; a line without a descriptor can only be looked at.

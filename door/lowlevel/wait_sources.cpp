@@ -40,8 +40,11 @@ void SetWaitSourceEvents(int id, short events) {
 int PollWithWaitSources(pollfd* fds, nfds_t count, int timeoutMs) {
   if (sources.empty()) return TheClock().Poll(fds, count, timeoutMs);
 
-  std::vector<pollfd> set(fds, fds + count);
-  std::vector<int> ids;
+  // The set and the ids stay between polls: a wait allocates nothing once they have grown.
+  static std::vector<pollfd> set;
+  static std::vector<int> ids;
+  set.assign(fds, fds + count);
+  ids.clear();
   for (const WaitSource& source : sources) {
     set.push_back(pollfd{source.fd, source.events, 0});
     ids.push_back(source.id);
@@ -54,15 +57,22 @@ int PollWithWaitSources(pollfd* fds, nfds_t count, int timeoutMs) {
   }
   if (ready <= ownReady) return ownReady;
 
-  // A callback may unregister any source or register new ones: each is looked up again.
+  // A callback may unregister any source or register new ones, or wait itself (which polls
+  // again through here): each is looked up again, from a copy of what this poll saw.
+  struct Ready {
+    int id;
+    short revents;
+  };
+  std::vector<Ready> readySources;
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    const short revents = set[count + i].revents;
-    if (revents == 0) continue;
+    if (set[count + i].revents != 0) readySources.push_back(Ready{ids[i], set[count + i].revents});
+  }
+  for (const Ready& one : readySources) {
     auto found = std::find_if(sources.begin(), sources.end(),
-                              [&](const WaitSource& source) { return source.id == ids[i]; });
+                              [&](const WaitSource& source) { return source.id == one.id; });
     if (found == sources.end()) continue;
     WaitCallback onReady = found->onReady;
-    onReady(revents);
+    onReady(one.revents);
   }
   return ownReady;
 }

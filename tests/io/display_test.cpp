@@ -7,6 +7,7 @@
 
 #include "door/lowlevel/output_gathering.h"
 #include "door/serial/comm_control.h"
+#include "io/display_typed.h"
 #include "tests/support/door_test.h"
 #include "tests/support/screen.h"
 
@@ -118,6 +119,55 @@ TEST_F(DisplayTest, RawTextShowsMarkersAndCountsThem) {
   EXPECT_EQ(Door.RawText, 0);
   Display("~a~", 7, 0, 0, 0, 1, 1);
   EXPECT_NE(Sent().find("\x1b[1;34;40m"), std::string::npos);
+}
+
+// The echo of typed text is raw Display's output, on both screens, built another way.
+TEST_F(DisplayTest, TypedTextShowsAsRawDisplayShowsIt) {
+  struct Case {
+    std::string text;
+    int row, col, fg, bg;
+    std::int16_t ansi, colour, local, screen;
+  } cases[] = {
+      {"a", 3, 16, 10, 0, -1, -1, 0, -1},    {"~a^", 5, 2, 14, 1, -1, -1, 0, -1},
+      {"z", 23, 80, 15, 0, -1, -1, 0, -1},   {"", 4, 9, 10, 0, -1, -1, 0, -1},
+      {"word", 30, 90, 7, 0, -1, -1, 0, -1}, {"\x01\xb2", 2, 7, 12, 4, -1, -1, 0, -1},
+      {"plain", 6, 1, 10, 0, 0, 0, 0, -1},   {"grey", 6, 1, 10, 0, -1, 0, 0, -1},
+      {"local", 7, 3, 11, 0, -1, -1, 1, -1}, {"dark", 8, 4, 11, 0, -1, -1, 0, 0},
+  };
+  struct Shown {
+    std::string caller, local;
+    int row, col, rawText;
+  };
+  auto show = [&](const Case& c, bool typed) {
+    Door.AnsiMode = c.ansi;
+    Door.ColorMode = c.colour;
+    Door.LocalMode = c.local;
+    Door.ScreenOn = c.screen;
+    Door.CursorRow = static_cast<std::int16_t>(c.row);
+    Door.CursorCol = static_cast<std::int16_t>(c.col);
+    Sent();
+    console.clear();
+    if (typed) {
+      DisplayTyped(c.text, c.fg, c.bg);
+    } else {
+      Door.RawText = 1;
+      Display(c.text, c.fg, c.bg);
+    }
+    return Shown{Sent(), console, Door.CursorRow, Door.CursorCol, Door.RawText};
+  };
+  // The sysop's terminal is set up by the first drawing.
+  Display("", 7, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Shown raw = show(c, false);
+    const Shown typed = show(c, true);
+    EXPECT_EQ(typed.caller, raw.caller);
+    EXPECT_EQ(typed.local, raw.local);
+    EXPECT_EQ(typed.row, raw.row);
+    EXPECT_EQ(typed.col, raw.col);
+    EXPECT_EQ(typed.rawText, raw.rawText);
+    EXPECT_EQ(raw.caller.empty(), c.local != 0 || (c.text.empty() && c.ansi != -1));
+  }
 }
 
 TEST_F(DisplayTest, ClampsAndCentres) {
