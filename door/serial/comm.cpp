@@ -147,13 +147,21 @@ void WriteString(std::string_view text) {
   ActOnCarrierEvent();
   CallerLine* open = Open();
   if (open == nullptr || text.empty()) return;
-  if (outputWatch != nullptr) outputWatch(text);
-  if (!GatheringOutput()) {
-    Send(*open, text);
+  const bool gathering = GatheringOutput();
+  if (gathering && sendAtOnce == 0 && gathered.size() + text.size() < kGatheredOutputLimit) {
+    if (outputWatch != nullptr) outputWatch(text);
+    gathered.append(text);
     return;
   }
-  gathered.append(text);
-  if (sendAtOnce > 0 || gathered.size() >= kGatheredOutputLimit) FlushCommOutput();
+  // Bytes that go now (an echo) leave before the door notes them: what was held before them
+  // was noted when it was held, so the watch still sees the bytes in the order they are sent.
+  if (gathering) {
+    gathered.append(text);
+    FlushCommOutput();
+  } else {
+    Send(*open, text);
+  }
+  if (outputWatch != nullptr) outputWatch(text);
 }
 
 void FlushCommOutput() {

@@ -34,7 +34,8 @@ bool CommCarrierNeedsLooks();
 // The answer holds until the next write to the line.
 void NoteCarrierAnswered();
 // Every text the door sends the caller from now on (in the PC character set, before any
-// telnet or UTF-8 translation) also goes to the watch; nullptr stops it.
+// telnet or UTF-8 translation) also goes to the watch, in the order sent: held text when it is
+// held, text sent at once after it has gone. nullptr stops it.
 using CallerOutputWatch = void (*)(std::string_view text);
 void WatchCallerOutput(CallerOutputWatch watch);
 CallerOutputWatch CallerOutputWatched();

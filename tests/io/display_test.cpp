@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gatepost/display.h>
 #include <gatepost/door_record.h>
@@ -300,6 +302,40 @@ TEST_F(DisplayTest, AnEchoSentAtOnceLeavesBeforeTheSysopsScreen) {
   GatherOutput(false);
   EXPECT_NE(line->sent.find("later"), std::string::npos);
   EXPECT_NE(console.find('k'), std::string::npos);
+}
+
+// What the caller's line had been sent each time the watch saw text, and the text.
+std::vector<std::pair<std::string, std::string>> watched;
+MemoryLine* watchedLine = nullptr;
+
+TEST_F(DisplayTest, AnEchoIsNotedAfterItLeavesAndEverythingInTheOrderSent) {
+  watched.clear();
+  watchedLine = line;
+  WatchCallerOutput(
+      [](std::string_view text) { watched.emplace_back(watchedLine->sent, std::string(text)); });
+  GatherOutput(true);
+  Display("held", 7, 0);
+  {
+    const CallerOutputAtOnce echoNow;
+    DisplayTyped("k", 7, 0);
+  }
+  Display("later", 7, 0);
+  GatherOutput(false);
+  WatchCallerOutput(nullptr);
+  ASSERT_EQ(watched.size(), 3U);
+  // Held text is noted before anything has gone; the echo once it and what was held before it
+  // have gone.
+  EXPECT_EQ(watched[0].first, "");
+  EXPECT_NE(watched[0].second.find("held"), std::string::npos);
+  EXPECT_NE(watched[1].first.find("held"), std::string::npos);
+  EXPECT_NE(watched[1].first.find('k'), std::string::npos);
+  EXPECT_NE(watched[1].second.find('k'), std::string::npos);
+  EXPECT_EQ(watched[2].first.find("later"), std::string::npos);
+  EXPECT_NE(watched[2].second.find("later"), std::string::npos);
+  std::string noted;
+  for (const auto& [sent, text] : watched)
+    noted += text;
+  EXPECT_EQ(noted, line->sent);
 }
 
 }  // namespace
