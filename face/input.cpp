@@ -3,7 +3,6 @@
 #include <gatepost/door.h>
 
 #include <gatepost/comm.h>
-#include <gatepost/display.h>
 #include <gatepost/door_record.h>
 #include <gatepost/get_input.h>
 #include <gatepost/screen_control.h>
@@ -20,6 +19,7 @@
 #include "face/door_text.h"
 #include "face/face_input.h"
 #include "face/key_decoder.h"
+#include "io/display_typed.h"
 #include "io/input_steps.h"
 
 namespace gatepost {
@@ -56,8 +56,7 @@ void ReadCallerBytes() {
 void Echo(const std::string& utf8, Colour fg, Colour bg) {
   const CallerOutputAtOnce echoNow;
   const bool lastColumn = Door.CursorCol >= kLastColumn;
-  Door.RawText = 1;
-  Display(Cp437FromUtf8(utf8), static_cast<int>(fg), static_cast<int>(bg) & 7);
+  DisplayTyped(Cp437FromUtf8(utf8), static_cast<int>(fg), static_cast<int>(bg) & 7);
   // The caller's terminal went on at the next row.
   if (lastColumn) NewLines(1);
 }
