@@ -28,8 +28,7 @@ void KeepCallerText(std::string_view text) {
 
 // The caller's screen of this call; null when none is kept (a local call).
 const ScreenModel* CallerScreen() {
-  if (Door.LocalMode != 0 || CallerOutputWatched() != KeepCallerText) return nullptr;
-  return &callerScreen->Screen();
+  return CallerScreenKept() ? &callerScreen->Screen() : nullptr;
 }
 
 std::unique_ptr<ScreenModel> CopyOf(const ScreenModel* screen) {
@@ -121,6 +120,11 @@ void ScreensTaken::DrawAgain() {
 
 void DrawCallerScreenLocally() {
   if (const ScreenModel* screen = CallerScreen()) DrawOnConsole(*screen);
+}
+
+// Asked on every drawing while someone looks: the record is not read for it.
+bool CallerScreenKept() {
+  return Door.LocalMode == 0 && CallerOutputWatched() == KeepCallerText;
 }
 
 }  // namespace gatepost

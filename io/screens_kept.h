@@ -36,5 +36,7 @@ class ScreensTaken {
 
 // The local display is on again: the sysop's text window shows the caller's screen.
 void DrawCallerScreenLocally();
+// Whether the caller's screen is kept in this call (a remote one).
+bool CallerScreenKept();
 
 }  // namespace gatepost
