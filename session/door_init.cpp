@@ -435,6 +435,7 @@ void DetectAnsi() {
       Door.AnsiMode = -1;
     }
     ChooseCallerCharset(answered);
+    LookAwayFromConsole();
   });
 }
 

@@ -25,6 +25,7 @@
 #include "door/serial/comm_control.h"
 #include "door/serial/hangup_signal.h"
 #include "door/serial/start_raw.h"
+#include "io/local_display.h"
 #include "session/caller_streams.h"
 #include "session/door_help.h"
 #include "session/door_started.h"
@@ -118,7 +119,7 @@ int RunDoor(int argc, char** argv, void (*entry)()) {
   } else {
     OpenLocalTerminal(console, keyboard);
   }
-  KeepConsoleForSeat(console);
+  KeepConsoleForSeat(console, {LocalDisplayCanBeDrawnAgain, DrawLocalDisplayAgain});
   Platform platform = CurrentPlatform();
   platform.console = &console;
   platform.keyboard = &keyboard;

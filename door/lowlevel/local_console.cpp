@@ -73,6 +73,17 @@ int AttributeOf(int fg, int bg) {
 
 LocalConsole::LocalConsole(int outFd, bool utf8) : outFd_(outFd), utf8_(utf8) {}
 
+void LocalConsole::SetMirror(ConsoleMirror* mirror) {
+  const bool drawn = Drawn();
+  mirror_ = mirror;
+  if (drawn || !Drawn()) return;
+  // Nothing was followed meanwhile: no sequence is half read, no wrap pending.
+  sequence_.clear();
+  pendingWrap_ = false;
+  emittedTop_ = 0;
+  EmitWindowIfNeeded();
+}
+
 void LocalConsole::Send(std::string_view bytes) {
   if (outFd_ < 0) return;
   // A terminal nobody reads (a board's pty that no one looks at) must not stop the call: once

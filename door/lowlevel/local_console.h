@@ -28,7 +28,10 @@ class LocalConsole {
   virtual bool Present() const { return outFd_ >= 0; }
   // The drawing goes somewhere: to the terminal, or to a mirror.
   bool Drawn() const { return Present() || mirror_ != nullptr; }
-  void SetMirror(ConsoleMirror* mirror) { mirror_ = mirror; }
+  // Null: nobody but the console's own terminal looks. A console drawn again after nobody looked
+  // starts its stream afresh and tells the window again; what it shows is drawn anew by the
+  // caller.
+  void SetMirror(ConsoleMirror* mirror);
   // The terminal's size in character cells; false when there is no terminal or it does not say.
   bool Size(int& columns, int& rows) const;
 

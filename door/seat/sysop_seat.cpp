@@ -56,7 +56,13 @@ class Seat : public ConsoleMirror {
  public:
   void Mirror(std::string_view utf8) override;
 
-  ScreenModel screen;
+  LocalConsole* console = nullptr;
+  ConsoleRedraw redraw;
+  // Whether the console is drawn for the seat: the screen, made at its first drawing, is kept
+  // only then.
+  bool watching = false;
+  bool redrawing = false;
+  std::unique_ptr<ScreenModel> screen;
   std::string started;
   std::string path;
   int listenFd = -1;
@@ -71,6 +77,10 @@ class Seat : public ConsoleMirror {
   void Write(Client& client);
   void Take(Client& client, const SeatFrame& frame);
   void Forget();
+  ScreenModel& Screen();
+  bool AnyoneAttached() const;
+  void Watch();
+  void LookAway();
 };
 
 Seat* seat = nullptr;
@@ -106,14 +116,52 @@ std::string InfoPayload(const std::string& started) {
   return EncodeSeatInfo(info);
 }
 
+ScreenModel& Seat::Screen() {
+  if (screen == nullptr) screen = std::make_unique<ScreenModel>();
+  return *screen;
+}
+
+bool Seat::AnyoneAttached() const {
+  return std::any_of(clients.begin(), clients.end(), [](const std::unique_ptr<Client>& client) {
+    return client->fd >= 0 && client->attached;
+  });
+}
+
+// A terminal attaches to a console nobody watched: it is drawn again from the door's record.
+void Seat::Watch() {
+  if (watching) return;
+  watching = true;
+  redrawing = true;
+  console->SetMirror(this);
+  redraw.draw();
+  console->Flush();
+  redrawing = false;
+}
+
+// Nobody looks and the console can be drawn again when somebody does: it is not drawn meanwhile.
+void Seat::LookAway() {
+  if (!watching || redrawing || console == nullptr || console->Present() ||
+      redraw.possible == nullptr || redraw.draw == nullptr || !redraw.possible() ||
+      AnyoneAttached()) {
+    return;
+  }
+  watching = false;
+  console->SetMirror(nullptr);
+  screen.reset();
+}
+
 void Seat::Mirror(std::string_view utf8) {
-  screen.Feed(utf8);
+  LookAway();
+  if (!watching) return;
+  Screen().Feed(utf8);
+  if (redrawing) return;
   for (const auto& client : clients) {
     if (!client->attached || client->lent) continue;
     for (std::size_t at = 0; at < utf8.size(); at += kLargestSeatMessage)
       Send(*client, SeatMessage::kOutput, utf8.substr(at, kLargestSeatMessage));
   }
   std::erase_if(clients, [](const std::unique_ptr<Client>& client) { return client->fd < 0; });
+  LookAway();
 }
 
 void Seat::Send(Client& client, SeatMessage type, std::string_view payload) {
@@ -168,6 +216,7 @@ void Seat::Accept() {
     client->source = RegisterWaitSource(fd, POLLIN, [this, raw](short revents) {
       Serve(*raw, revents);
       std::erase_if(clients, [](const std::unique_ptr<Client>& one) { return one->fd < 0; });
+      LookAway();
     });
     clients.push_back(std::move(client));
 
@@ -237,8 +286,9 @@ void Seat::Take(Client& client, const SeatFrame& frame) {
       Write(client);
       return;
     }
+    Watch();
     client.attached = true;
-    Send(client, SeatMessage::kOutput, screen.Replay());
+    Send(client, SeatMessage::kOutput, Screen().Replay());
     return;
   }
   if (frame.type != SeatMessage::kKeys || !client.attached) {
@@ -331,18 +381,26 @@ int Listen(const std::string& path, std::string& why) {
 
 }  // namespace
 
-void KeepConsoleForSeat(LocalConsole& console) {
+void KeepConsoleForSeat(LocalConsole& console, ConsoleRedraw redraw) {
   static Seat kept;
   seat = &kept;
+  seat->console = &console;
+  seat->redraw = redraw;
+  seat->watching = true;
   console.SetMirror(seat);
 }
 
 const ScreenModel* KeptConsoleScreen() {
-  return seat != nullptr ? &seat->screen : nullptr;
+  return seat != nullptr && seat->watching ? &seat->Screen() : nullptr;
+}
+
+void LookAwayFromConsole() {
+  if (seat != nullptr) seat->LookAway();
 }
 
 void OpenSysopSeat() {
   if (seat == nullptr || seat->listenFd >= 0) return;
+  seat->LookAway();
   const std::string folder = RunFolder();
   const std::string refused = PrepareRunFolder(folder, ::geteuid());
   if (!refused.empty()) {
@@ -391,13 +449,18 @@ void AttachedTerminalBack() {
   for (const auto& client : seat->clients) {
     if (!client->lent) continue;
     client->lent = false;
-    seat->Send(*client, SeatMessage::kOutput, seat->screen.Replay());
+    seat->Send(*client, SeatMessage::kOutput, seat->Screen().Replay());
   }
   std::erase_if(seat->clients, [](const std::unique_ptr<Client>& one) { return one->fd < 0; });
+  seat->LookAway();
 }
 
 void CloseSysopSeat() {
-  if (seat != nullptr) seat->Forget();
+  if (seat == nullptr) return;
+  seat->Forget();
+  seat->console->SetMirror(nullptr);
+  seat->screen.reset();
+  seat = nullptr;
 }
 
 void RemoveSeatSocketFromSignal() {

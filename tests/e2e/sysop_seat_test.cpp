@@ -21,6 +21,8 @@
 #include "tests/support/pty_program.h"
 #include "tests/support/read_until_quiet.h"
 #include "tests/support/remote_board.h"
+#include "tests/support/screen.h"
+#include "tests/support/socket_caller.h"
 
 namespace gatepost::testing {
 namespace {
@@ -133,6 +135,78 @@ TEST_F(SysopSeat, ListsAttachesChatsBothWaysAndDetachesWhileTheCallGoesOn) {
   caller.Type("\r");
   ASSERT_TRUE(caller.WaitFor(kMenuPrompt)) << caller.screen().Dump();
   ExpectCallEndsNormally();
+}
+
+// Every cell alike, and the cursor.
+void ExpectSameScreen(const Screen& expected, const Screen& shown, const std::string& when) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const ScreenCell a = expected.Cell(row, col);
+      const ScreenCell b = shown.Cell(row, col);
+      ASSERT_TRUE(a.text == b.text && a.bg == b.bg &&
+                  (a.text == " " || (a.fg == b.fg && a.blink == b.blink)))
+          << when << " at " << row << "," << col << "\n"
+          << expected.Dump() << "\n---\n"
+          << shown.Dump();
+    }
+  }
+  EXPECT_EQ(shown.CursorRow(), expected.CursorRow()) << when;
+  EXPECT_EQ(shown.CursorCol(), expected.CursorCol()) << when;
+}
+
+// Two calls played key for key. One door has a terminal of its own for its console, so its
+// drawing is followed all along; the other has none and nobody attached, so nobody follows it
+// until a terminal attaches at each step (and leaves again). That latecomer must be shown, cell
+// by cell, what a terminal attaching to the followed door is shown.
+TEST_F(SysopSeat, ATerminalAttachingToAnUnwatchedDoorSeesWhatAWatchedOneShows) {
+  TempFolder watchedFolder(true);
+  watchedFolder.Write("DOOR.SYS", folder.Read("DOOR.SYS"));
+  watchedFolder.Write("LAGOON.CFG", watchedFolder.path() + "/DOOR.SYS\nLagoon Board\nSam\nSysop\n");
+  SocketCaller watchedCaller;
+  PtyProgram watched({.args = {"LAGOON.CFG", "SOCKET:" + std::to_string(watchedCaller.DoorEnd())},
+                      .folder = watchedFolder.path(),
+                      .env = {Env()}});
+  watchedCaller.LetGoOfDoorEnd();
+  ASSERT_TRUE(watchedCaller.WaitFor(watched, kMenuPrompt, 15000)) << watched.screen().Dump();
+  PtyProgram& unwatched = StartCall();
+
+  struct Step {
+    const char* keys;
+    const char* shows;  // on the callers' screens once the keys are taken
+  } steps[] = {
+      {"", kMenuPrompt},  {"h", kPressEnter},  {"\r", kMenuPrompt},     {"x", "Invalid selection"},
+      {"s", kPressEnter}, {"\r", kMenuPrompt}, {"1", "leaves the set"}, {"q", "Leave this set"},
+  };
+  for (const Step& step : steps) {
+    const std::string when = std::string("after \"") + step.keys + "\"";
+    watchedCaller.Send(step.keys);
+    ASSERT_TRUE(watchedCaller.WaitFor(watched, step.shows, 10000)) << when;
+    unwatched.Type(step.keys);
+    ASSERT_TRUE(unwatched.WaitFor(step.shows)) << when << unwatched.screen().Dump();
+    // What the doors draw after the text the step waits for.
+    watched.Pump(300);
+    unwatched.Pump(300);
+
+    auto seen = Sysop({"1." + std::to_string(watched.pid())});
+    auto late = Sysop({"1." + std::to_string(unwatched.pid())});
+    ASSERT_TRUE(seen->WaitFor(step.shows)) << when << seen->screen().Dump();
+    ASSERT_TRUE(late->WaitFor(step.shows)) << when << late->screen().Dump();
+    seen->Pump(300);
+    late->Pump(300);
+    // A minute turned between the two: both bars show the next one.
+    if (seen->screen().Row(25) != late->screen().Row(25)) {
+      seen->Pump(1500);
+      late->Pump(1500);
+    }
+    ExpectSameScreen(seen->screen(), late->screen(), when);
+    if (HasFatalFailure()) return;
+    for (auto* sysop : {seen.get(), late.get()}) {
+      sysop->Type("\x1d");
+      EXPECT_EQ(sysop->WaitExit(), 0) << when;
+    }
+  }
+  unwatched.HangUp();
+  EXPECT_NE(unwatched.WaitExit(), -1);
 }
 
 TEST_F(SysopSeat, F8FromTheAttachedTerminalSendsTheCallerBack) {
