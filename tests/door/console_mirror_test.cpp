@@ -49,5 +49,23 @@ TEST(ConsoleMirror, AConsoleWithoutATerminalDrawsForItsMirror) {
   EXPECT_EQ(console.CursorCol(), 11);
 }
 
+// Taken away, the mirror gets nothing; given back, the console starts its stream afresh: a
+// sequence begun before is not finished by the next text, and the window is told again.
+TEST(ConsoleMirror, AMirrorGivenBackAfterNobodyLookedStartsAfresh) {
+  LocalConsole console;
+  RecordingMirror mirror;
+  console.SetMirror(&mirror);
+  console.Write("Ahoy\x1b[3");
+  console.SetMirror(nullptr);
+  EXPECT_FALSE(console.Drawn());
+  console.Write("1mUnseen");
+  mirror.drawn.clear();
+  console.SetMirror(&mirror);
+  EXPECT_EQ(mirror.drawn.rfind("\x1b[1;23r", 0), 0u) << mirror.drawn;
+  mirror.drawn.clear();
+  console.Write("4mSeen");
+  EXPECT_EQ(mirror.drawn, "4mSeen");
+}
+
 }  // namespace
 }  // namespace gatepost::testing
