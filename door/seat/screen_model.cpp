@@ -27,6 +27,17 @@ bool Printable(char byte) {
   return byte >= 32 && byte < 127;
 }
 
+// The final byte of a control sequence that begins at `at` and ends before `end`, no longer
+// than Take keeps one; null for any other.
+const char* WholeSequence(const char* at, const char* end) {
+  constexpr std::ptrdiff_t kLongest = 33;
+  if (end - at < 3 || at[0] != '\x1b' || at[1] != '[') return nullptr;
+  for (const char* next = at + 2; next < end && next - at < kLongest; ++next) {
+    if (*next >= 0x40 && *next <= 0x7e) return next;
+  }
+  return nullptr;
+}
+
 // One whole UTF-8 character (as Feed gathers it) as a cell keeps it. An overlong form, a C1
 // control or a surrogate is no glyph: it is kept as U+FFFD, so that the replay never hands a
 // terminal a control.
@@ -82,6 +93,9 @@ void ScreenModel::Feed(std::string_view utf8) {
         ++run;
       PrintRun(at, run);
       at = run;
+    } else if (const char* last = Settled() ? WholeSequence(at, end) : nullptr) {
+      Sequence(std::string_view(at, static_cast<std::size_t>(last - at + 1)));
+      at = last + 1;
     } else {
       Take(static_cast<unsigned char>(*at++));
     }
@@ -177,9 +191,11 @@ void ScreenModel::PrintRun(const char* from, const char* to) {
     Cell* cell = &At(cursor_.row, cursor_.col);
     Cell written;
     written.pen = cursor_.pen;
+    // Whole cells copied as bytes: assigned field by field, the pen's spare bits cost a
+    // read and a mask a cell.
     for (std::ptrdiff_t i = 0; i < count; ++i) {
-      written.code = static_cast<char16_t>(from[i]);
-      cell[i] = written;
+      std::memcpy(&cell[i], &written, sizeof(Cell));
+      cell[i].code = static_cast<char16_t>(from[i]);
     }
     from += count;
     cursor_.col += static_cast<int>(count);
@@ -226,7 +242,8 @@ void ScreenModel::ScrollUp() {
 void ScreenModel::Erase(int row, int fromCol, int toCol) {
   Cell blank;
   blank.pen.bg = cursor_.pen.bg;
-  std::fill(Row(row) + fromCol, Row(row) + toCol + 1, blank);
+  for (Cell* cell = Row(row) + fromCol; cell <= Row(row) + toCol; ++cell)
+    std::memcpy(cell, &blank, sizeof(Cell));
 }
 
 void ScreenModel::Sequence(std::string_view sequence) {

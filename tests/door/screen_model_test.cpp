@@ -173,6 +173,59 @@ TEST(ScreenModel, ReplayMatchesAfterMixedDrawing) {
   }
 }
 
+// A sequence whole in what is fed is taken at once, one cut across pieces a byte at a time:
+// both ways give the same screen, whatever the drawing.
+TEST(ScreenModel, AWholeDrawingAndOneFedAByteAtATimeGiveTheSameScreen) {
+  const std::string tokens[] = {"\r\n",
+                                "text ",
+                                std::string(83, '#'),
+                                "\x1b[1;33;44m",
+                                "\x1b[0m",
+                                "\x1b[12;70H",
+                                "\x1b[3C",
+                                "\x1b[2D",
+                                "\x1b[K",
+                                "\x1b[2J",
+                                "\x1b[s",
+                                "\x1b[u",
+                                "\x1b"
+                                "7",
+                                "\x1b"
+                                "8",
+                                "\x1b[3;20r",
+                                "\x1b[r",
+                                "\x1b[?7l",
+                                "\x1b[?7h",
+                                "\x1b[?25l",
+                                "\u2588\u00e9",
+                                "\x1b[" + std::string(31, '1') + "m",
+                                "\x1b[" + std::string(32, '1') + "m",
+                                "\x1b[\xc3\xa9m",
+                                "\x1b",
+                                "\b\t",
+                                "\x7f",
+                                "\n"};
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1);
+  for (int round = 0; round < 50; ++round) {
+    std::string drawing;
+    for (int i = 0; i < 400; ++i)
+      drawing += tokens[pick(random)];
+    ScreenModel whole;
+    whole.Feed(drawing);
+    ScreenModel bytes;
+    for (char byte : drawing)
+      bytes.Feed(std::string_view(&byte, 1));
+    ASSERT_EQ(whole.Replay(), bytes.Replay()) << "round " << round;
+    for (int row = 1; row <= ScreenModel::kRows; ++row) {
+      for (int col = 1; col <= ScreenModel::kColumns; ++col) {
+        ASSERT_EQ(whole.GlyphAt(row, col), bytes.GlyphAt(row, col)) << row << "," << col;
+        ASSERT_EQ(whole.AttributeAt(row, col), bytes.AttributeAt(row, col)) << row << "," << col;
+      }
+    }
+  }
+}
+
 TEST(ScreenModelCells, KeepEachGlyphOfThePcSetAndStandInForOthersBeyondTheFirstPlane) {
   struct Case {
     const char* fed;
