@@ -117,6 +117,9 @@ class Reading {
   std::size_t end = 0;
   bool followed = true;
   Cut cut;
+  // Where the line advances of the plain text the log ends in begin: kept when there is no
+  // cut yet, they may make one with what comes next.
+  std::size_t lastPlainFrom = std::string_view::npos;
 
  private:
   void Read();
@@ -180,6 +183,7 @@ void Reading::Read() {
     Sequence(escape, last);
     at = last + 1;
   }
+  if (count_ > 0) lastPlainFrom = lines_[count_ < kLines ? 0 : count_ % kLines].at;
   EndPlain();
 }
 
@@ -295,11 +299,15 @@ void Reading::Glyphs(std::size_t at, std::size_t count) {
 
 }  // namespace
 
-ScreenRecord::ScreenRecord(std::size_t compactAt) : compactAt_(compactAt) {}
+ScreenRecord::ScreenRecord(std::size_t compactAt) : compactAt_(compactAt), limit_(compactAt) {}
 
 void ScreenRecord::Add(std::string_view cp437) {
   log_.append(cp437);
-  if (log_.size() > compactAt_) Compact();
+  if (log_.size() <= limit_) return;
+  Compact();
+  limit_ = std::max(compactAt_, 2 * log_.size());
+  // A screen file's worth of room is not kept for the rest of the call.
+  if (log_.capacity() > 2 * limit_) log_.shrink_to_fit();
 }
 
 const ScreenModel& ScreenRecord::Screen() {
@@ -323,7 +331,12 @@ void ScreenRecord::Compact() {
   const Reading reading(log, model_);
   const Cut cut = reading.followed ? reading.cut : Cut{};
   if (cut.at == 0) {
-    Fold(reading.followed ? reading.end : log_.size());
+    // Line advances that may yet make a cut are kept while they are few bytes.
+    std::size_t fold = reading.followed ? reading.end : log_.size();
+    if (reading.followed && reading.lastPlainFrom < fold &&
+        fold - reading.lastPlainFrom <= compactAt_ / 2)
+      fold = reading.lastPlainFrom;
+    Fold(fold);
     return;
   }
   // The saved cursor's place needs the screen: the model reads up to the last save in full,

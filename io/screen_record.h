@@ -15,8 +15,10 @@ namespace gatepost {
 
 class ScreenRecord {
  public:
-  // The log is shortened once it passes `compactAt` bytes.
-  explicit ScreenRecord(std::size_t compactAt = 64 * 1024);
+  // The log is shortened once it passes `compactAt` bytes, or twice what the last shortening
+  // left of it when that is more: a log that cannot be cut short is not read again for every
+  // byte added.
+  explicit ScreenRecord(std::size_t compactAt = 16 * 1024);
 
   // Bytes sent to the caller, in the PC character set.
   void Add(std::string_view cp437);
@@ -35,6 +37,7 @@ class ScreenRecord {
   void Fold(std::size_t count);
 
   std::size_t compactAt_;
+  std::size_t limit_;
   ScreenModel model_;
   std::string log_;
 };

@@ -160,20 +160,34 @@ TEST(ScreenRecord, ShowsWhatAModelFedEveryByteShows) {
   }
 }
 
-TEST(ScreenRecord, ItsLogStaysShortOverAMegabyteOfText) {
-  ScreenRecord record(4096);
-  ScreenModel fed;
-  const std::string lines = ColouredLines(500);
-  std::size_t most = 0;
-  for (std::size_t sent = 0; sent < 1'000'000; sent += lines.size()) {
-    for (std::size_t at = 0; at < lines.size(); at += 500) {
-      record.Add(std::string_view(lines).substr(at, 500));
-      most = std::max(most, record.Logged());
+TEST(ScreenRecord, ItsLogStaysShortOverAMegabyte) {
+  struct Case {
+    const char* name;
+    std::string start;   // sent once
+    std::string repeat;  // then again and again
+  };
+  const Case cases[] = {
+      {"coloured lines", "", ColouredLines(500)},
+      {"a few lines, then bytes that advance no line", Lines(3), std::string(5000, '\0')},
+      {"a screen drawn again and again", "", "\x1b[H" + Lines(20) + "\x1b[5;5Hmenu"},
+  };
+  for (const Case& one : cases) {
+    ScreenRecord record(4096);
+    ScreenModel fed;
+    record.Add(one.start);
+    fed.Feed(one.start);
+    std::size_t most = 0;
+    for (std::size_t sent = 0; sent < 1'000'000; sent += one.repeat.size()) {
+      for (std::size_t at = 0; at < one.repeat.size(); at += 500) {
+        record.Add(std::string_view(one.repeat).substr(at, 500));
+        most = std::max(most, record.Logged());
+      }
+      fed.Feed(one.repeat);
     }
-    fed.Feed(lines);
+    // Shortened past the larger of the bound and twice what a cut left: a few times the bound.
+    EXPECT_LE(most, 3 * 4096u) << one.name;
+    ExpectSameScreen(record.Screen(), fed, one.name);
   }
-  EXPECT_LE(most, 4096u + 500u);
-  ExpectSameScreen(record.Screen(), fed, "a megabyte of coloured lines");
 }
 
 // Streams drawn at random from the pieces a door sends, with runs of lines long enough for
