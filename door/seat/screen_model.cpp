@@ -103,7 +103,9 @@ void ScreenModel::Feed(std::string_view utf8) {
 }
 
 void ScreenModel::ForgetCells(int col, bool pendingWrap) {
-  cells_.fill(Cell{});
+  const Cell blank;
+  for (Cell& cell : cells_)
+    std::memcpy(&cell, &blank, sizeof(Cell));
   for (int row = 0; row < kRows; ++row)
     rows_[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(row);
   cursor_.row = kRows - 1;
