@@ -56,7 +56,7 @@ void ReadCallerBytes() {
 void Echo(const std::string& utf8, Colour fg, Colour bg) {
   const CallerOutputAtOnce echoNow;
   const bool lastColumn = Door.CursorCol >= kLastColumn;
-  DisplayTyped(Cp437FromUtf8(utf8), static_cast<int>(fg), static_cast<int>(bg) & 7);
+  DisplayTyped(Cp437FromUtf8(utf8), static_cast<int>(fg), static_cast<int>(bg) & 7, false);
   // The caller's terminal went on at the next row.
   if (lastColumn) NewLines(1);
 }

@@ -13,6 +13,7 @@
 
 #include "door/lowlevel/local_console.h"
 #include "io/display_typed.h"
+#include "io/status_clock.h"
 
 namespace gatepost {
 
@@ -178,10 +179,11 @@ void ShowRunOnConsole(std::string_view bytes, bool fromText) {
 }
 
 // What Display does with the shaped text: the caller's bytes before the sysop's screen (an
-// echo sent at once then waits for nothing), the cursor moved on, the status clock.
+// echo sent at once then waits for nothing), the cursor moved on, the status clock (for text
+// typed into an input that knows what stands on the bar, only where its fields changed).
 template <typename ConsoleRuns>
 void ShowShaped(const std::string& callerBytes, std::size_t plainSize, int bell, int newLine,
-                ConsoleRuns consoleRuns) {
+                bool typedIntoInput, ConsoleRuns consoleRuns) {
   if (Door.LocalMode == 0) {
     if (bell != 0) {
       WriteString(callerBytes + '\a');
@@ -197,7 +199,11 @@ void ShowShaped(const std::string& callerBytes, std::size_t plainSize, int bell,
   Door.CursorCol = static_cast<std::int16_t>(column > 80 ? 80 : column);
   if (newLine != 0) NewLines(1);
   Door.RawText = 0;
-  StatusLine(kStatusClock);
+  if (typedIntoInput) {
+    StatusClockAfterTyping();
+  } else {
+    StatusLine(kStatusClock);
+  }
 }
 
 void PlaceCursor(long row, long col) {
@@ -232,7 +238,7 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
     shown = Marked::Sequence(PositionSequence()) + (Door.ColorMode == -1 ? coloured : shown) +
             Marked::Sequence(kReset);
   }
-  ShowShaped(shown.Bytes(), plain.size(), bell, newLine,
+  ShowShaped(shown.Bytes(), plain.size(), bell, newLine, false,
              [&] { shown.ForEachRun(ShowRunOnConsole); });
 }
 
@@ -261,7 +267,7 @@ void Display(const std::string& text, int fg, int bg, int blink, int bell, int r
   Display(copy, fg, bg, blink, bell, row, col, newLine, centre, textCase);
 }
 
-void DisplayTyped(std::string_view text, int fg, int bg) {
+void DisplayTyped(std::string_view text, int fg, int bg, bool intoInput) {
   Guarded(TrapGroup::ScreenOutput, [&] {
     PlaceCursor(Door.CursorRow, Door.CursorCol);
     // The kept buffer is this call's until it is given back.
@@ -276,7 +282,7 @@ void DisplayTyped(std::string_view text, int fg, int bg) {
     const std::size_t textAt = bytes.size();
     bytes += text;
     if (ansi) bytes += kReset;
-    ShowShaped(bytes, text.size(), 0, 0, [&] {
+    ShowShaped(bytes, text.size(), 0, 0, intoInput, [&] {
       if (textAt > 0) Console().Write(std::string_view(bytes).substr(0, textAt));
       if (!text.empty()) Console().WriteText(text);
       if (ansi) Console().Write(kReset);

@@ -21,6 +21,7 @@
 #include "io/caller_sequences.h"
 #include "io/display_typed.h"
 #include "io/input_steps.h"
+#include "io/status_clock.h"
 
 namespace gatepost {
 
@@ -50,7 +51,7 @@ bool IsPrintable(const std::string& key) {
 
 void Echo(const std::string& text, int fg, int bg) {
   const CallerOutputAtOnce echoNow;
-  DisplayTyped(text, fg, bg);
+  DisplayTyped(text, fg, bg, true);
 }
 
 void RubOut() {
@@ -188,6 +189,8 @@ bool TakeCallerKey(int byte, int maxLen, int fg, int bg, std::string_view only) 
 
 void ReadInput(int maxLen, long timeout, int fg, int bg, std::string_view only) {
   Door.InputText.clear();
+  // Only the status line draws on the bar while the input goes on, but for the sysop's keys.
+  ForgetStatusClockShown();
   // The idle time runs on from the last key, across prompts: a caller who presses nothing
   // reaches the idle limit at a prompt that asks again and again as anywhere else.
   const std::int32_t start = SecondsNow();
@@ -212,7 +215,9 @@ void ReadInput(int maxLen, long timeout, int fg, int bg, std::string_view only) 
       const std::string local = Keyboard().NextKey();
       if (!local.empty()) {
         Door.LastKeyTime = now;
-        if (TakeSysopKey(local, maxLen, fg, bg, only)) return;
+        const bool over = TakeSysopKey(local, maxLen, fg, bg, only);
+        ForgetStatusClockShown();
+        if (over) return;
       }
     }
     if (Door.LocalMode == 0 && ready.callerInput) {

@@ -1,5 +1,6 @@
 #include <gatepost/status_line.h>
 
+#include <optional>
 #include <string>
 
 #include <gatepost/door_record.h>
@@ -10,6 +11,7 @@
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
 #include "door/session_hooks.h"
+#include "io/status_clock.h"
 
 namespace gatepost {
 
@@ -18,6 +20,16 @@ namespace {
 constexpr int kBarAttr = 0x70;    // black on light grey
 constexpr int kNodeAttr = 0x4E;   // yellow on red
 constexpr int kBlinkAttr = 0xF0;  // blinking black on light grey
+
+// The clock fields as DrawClockFields last drew them; none when the bar may show others.
+struct ClockFields {
+  std::int16_t used;
+  std::int16_t remaining;
+  int hour;
+  int minute;
+  bool operator==(const ClockFields&) const = default;
+};
+std::optional<ClockFields> clockShown;
 
 std::int16_t Clamp16(long value) {
   if (value > 32767) return 32767;
@@ -56,10 +68,17 @@ std::string TimesOnText(long times) {
   return PrintForm(times);
 }
 
+ClockFields ClockFieldsNow() {
+  const LocalTime now = TheClock().Now();
+  return ClockFields{Door.MinutesUsed, Door.MinutesRemaining, now.Hour, now.Minute};
+}
+
 void DrawClockFields() {
-  DrawMinutes(24, Door.MinutesUsed);
-  DrawMinutes(25, Door.MinutesRemaining);
-  Console().WriteCells(25, 75, ClockText(), kBarAttr);
+  const ClockFields fields = ClockFieldsNow();
+  DrawMinutes(24, fields.used);
+  DrawMinutes(25, fields.remaining);
+  Console().WriteCells(25, 75, TwoDigits(fields.hour) + ":" + TwoDigits(fields.minute), kBarAttr);
+  clockShown = fields;
 }
 
 void DrawFullStatus() {
@@ -152,6 +171,7 @@ long MillisecondsUntilStatusChange() {
 }
 
 void BlankStatusRows() {
+  clockShown.reset();
   LocalConsole& console = Console();
   console.SetWindow(1, 25);
   BlankBar();
@@ -162,6 +182,7 @@ void BlankStatusRows() {
 
 void StatusLine(int& mode) {
   Guarded(TrapGroup::ScreenOutput, [&] {
+    clockShown.reset();
     UpdateTimeFields();
     LocalConsole& console = Console();
     if (Door.ScreenOn == -1) {
@@ -190,6 +211,7 @@ void StatusLine(const int& mode) {
 
 void SysopHelpLine() {
   Guarded(TrapGroup::ScreenOutput, [&] {
+    clockShown.reset();
     LocalConsole& console = Console();
     if (Door.HelpLineShown == 0) {
       Door.HelpLineShown = 1;
@@ -215,6 +237,25 @@ void SysopHelpLine() {
       }
     }
   });
+}
+
+void StatusClockAfterTyping() {
+  Guarded(TrapGroup::ScreenOutput, [] {
+    UpdateTimeFields();
+    if (Door.ScreenOn != -1 || Door.HelpLineShown != 0 || clockShown != ClockFieldsNow()) {
+      StatusLine(kStatusClock);
+      return;
+    }
+    // What StatusLine leaves behind, the fields that stand as they are aside.
+    LocalConsole& console = Console();
+    console.MoveCursor(Door.CursorRow, Door.CursorCol);
+    console.SetWindow(1, 23);
+    console.SetColor(7, 0);
+  });
+}
+
+void ForgetStatusClockShown() {
+  clockShown.reset();
 }
 
 }  // namespace gatepost

@@ -150,7 +150,7 @@ TEST_F(DisplayTest, TypedTextShowsAsRawDisplayShowsIt) {
     Sent();
     console.clear();
     if (typed) {
-      DisplayTyped(c.text, c.fg, c.bg);
+      DisplayTyped(c.text, c.fg, c.bg, false);
     } else {
       Door.RawText = 1;
       Display(c.text, c.fg, c.bg);
@@ -317,7 +317,7 @@ TEST_F(DisplayTest, AnEchoIsNotedAfterItLeavesAndEverythingInTheOrderSent) {
   Display("held", 7, 0);
   {
     const CallerOutputAtOnce echoNow;
-    DisplayTyped("k", 7, 0);
+    DisplayTyped("k", 7, 0, false);
   }
   Display("later", 7, 0);
   GatherOutput(false);

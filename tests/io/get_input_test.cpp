@@ -294,5 +294,52 @@ TEST_F(GetInputTest, KeysRenewTheLastKeyTime) {
   EXPECT_EQ(Door.LastKeyTime, 14 * 3600 + 5 * 60 + 20);
 }
 
+// The sysop's status clock after typed keys: drawn where it changed, and again after the
+// sysop's key, which may have drawn anything on the bar; the caller's echoes all the same.
+TEST_F(GetInputTest, TypedKeysDrawTheStatusClockOnlyWhereItChanged) {
+  clock.Set(LocalTime{1994, 1, 15, 14, 5, 10, 0});
+  TypeRemote("abc\r");
+  console.clear();
+  GetInput(10, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "abc");
+  EXPECT_EQ(Occurrences(console, "14:05"), 1);
+  for (char key : std::string("abc"))
+    EXPECT_NE(line->sent.find(std::string("m") + key), std::string::npos) << key;
+
+  TypeLocal("x");
+  TypeRemote("yz\r");
+  console.clear();
+  GetInput(10, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "xyz");
+  EXPECT_EQ(Occurrences(console, "14:05"), 2);
+}
+
+// A caller whose every key is read as the clock turns a minute.
+class LineTurningTheMinute : public MemoryLine {
+ public:
+  explicit LineTurningTheMinute(FakeClock& clock) : clock_(clock) {}
+  int ReadByte() override {
+    clock_.Advance(60000);
+    return MemoryLine::ReadByte();
+  }
+
+ private:
+  FakeClock& clock_;
+};
+
+TEST_F(GetInputTest, AnEchoAsTheMinuteTurnsDrawsTheNewClock) {
+  clock.Set(LocalTime{1994, 1, 15, 14, 5, 10, 0});
+  auto turning = std::make_unique<LineTurningTheMinute>(clock);
+  line = turning.get();
+  UseCallerLine(std::move(turning));
+  TypeRemote("ab");
+  console.clear();
+  // The input ends with the second key's echo: no pass after it draws the bar.
+  GetInput(2, 0, 7, 0);
+  EXPECT_EQ(Door.InputText, "ab");
+  EXPECT_NE(console.find("14:06"), std::string::npos);
+  EXPECT_NE(console.find("14:07"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace gatepost::testing
