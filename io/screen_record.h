@@ -18,7 +18,7 @@ class ScreenRecord {
   // The log is shortened once it passes `compactAt` bytes, or twice what the last shortening
   // left of it when that is more: a log that cannot be cut short is not read again for every
   // byte added.
-  explicit ScreenRecord(std::size_t compactAt = 16 * 1024);
+  explicit ScreenRecord(std::size_t compactAt = 32 * 1024);
 
   // Bytes sent to the caller, in the PC character set.
   void Add(std::string_view cp437);

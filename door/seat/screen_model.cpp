@@ -325,43 +325,51 @@ void ScreenModel::Sequence(std::string_view sequence) {
 }
 
 void ScreenModel::Graphics(std::string_view params) {
-  Pen& pen = cursor_.pen;
+  Pen pen = cursor_.pen;
   // One pass over the parameters; each is its leading digits, as NumberAt reads them.
-  int code = 0;
-  bool digits = true;
-  for (std::size_t at = 0; at <= params.size(); ++at) {
-    if (at < params.size() && params[at] != ';') {
-      if (digits && params[at] >= '0' && params[at] <= '9') {
-        code = std::min(code * 10 + (params[at] - '0'), 1000);
-      } else {
-        digits = false;
-      }
-      continue;
+  const char* at = params.data();
+  const char* const end = at + params.size();
+  for (;;) {
+    int code = 0;
+    for (; at < end && *at >= '0' && *at <= '9'; ++at)
+      code = std::min(code * 10 + (*at - '0'), 1000);
+    while (at < end && *at != ';')
+      ++at;
+    switch (code) {
+      case 0:
+        pen = Pen{};
+        break;
+      case 1:
+      case 22:
+        pen.bold = code == 1;
+        break;
+      case 4:
+      case 24:
+        pen.underline = code == 4;
+        break;
+      case 5:
+      case 25:
+        pen.blink = code == 5;
+        break;
+      case 7:
+      case 27:
+        pen.reverse = code == 7;
+        break;
+      case 39:
+        pen.fg = 7;
+        break;
+      case 49:
+        pen.bg = 0;
+        break;
+      default:
+        if (code >= 30 && code <= 37) pen.fg = static_cast<std::uint8_t>((code - 30) & 7);
+        if (code >= 40 && code <= 47) pen.bg = static_cast<std::uint8_t>((code - 40) & 7);
+        break;
     }
-    if (code == 0) {
-      pen = Pen{};
-    } else if (code == 1) {
-      pen.bold = true;
-    } else if (code == 22) {
-      pen.bold = false;
-    } else if (code == 4 || code == 24) {
-      pen.underline = code == 4;
-    } else if (code == 5 || code == 25) {
-      pen.blink = code == 5;
-    } else if (code == 7 || code == 27) {
-      pen.reverse = code == 7;
-    } else if (code >= 30 && code <= 37) {
-      pen.fg = static_cast<std::uint8_t>((code - 30) & 7);
-    } else if (code == 39) {
-      pen.fg = 7;
-    } else if (code >= 40 && code <= 47) {
-      pen.bg = static_cast<std::uint8_t>((code - 40) & 7);
-    } else if (code == 49) {
-      pen.bg = 0;
-    }
-    code = 0;
-    digits = true;
+    if (at == end) break;
+    ++at;
   }
+  cursor_.pen = pen;
 }
 
 std::string ScreenModel::PenSequence(const Pen& pen) {
