@@ -65,10 +65,15 @@ void Send(std::string_view bytes) {
 void SendAnimation(const std::string& path) {
   TextFileReader reader(path);
   std::string piece;
+  std::string lines;  // lines sent together: each send costs more than its bytes
   std::size_t count = 0;
   while (!reader.AtEnd() && !CallerGone()) {
-    if (reader.ReadPiece(piece, kPieceBytes)) ++count;
-    Send(piece);
+    while (!reader.AtEnd() && lines.size() < kPieceBytes) {
+      if (reader.ReadPiece(piece, kPieceBytes)) ++count;
+      lines += piece;
+    }
+    Send(lines);
+    lines.clear();
   }
   if (Door.ScreenOn == -1) Console().Write("\r\n");
   if (Door.LocalMode == 0) WriteString(std::string(1, '\0'));
