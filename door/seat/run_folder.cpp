@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -103,6 +104,14 @@ int NodeOfSocketName(const std::string& name) {
   return Digits(middle) ? std::stoi(middle) : -1;
 }
 
+pid_t PidOfSocketName(const std::string& name) {
+  if (NodeOfSocketName(name) < 0) return -1;
+  const std::size_t dash = name.find('-');
+  if (dash == std::string::npos) return -1;
+  const std::string digits = name.substr(dash + 1, name.size() - dash - 1 - std::strlen(kSuffix));
+  return static_cast<pid_t>(std::stol(digits));
+}
+
 std::vector<std::string> NodeSockets(const std::string& folder) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.c_str());
@@ -146,6 +155,10 @@ bool NobodyListens(int error) {
 
 void SweepStaleSockets(const std::string& folder) {
   for (const std::string& name : NodeSockets(folder)) {
+    // A door still running is not knocked on: it would wake, and every idle door on the board
+    // would touch code and memory each time another one starts.
+    const pid_t pid = PidOfSocketName(name);
+    if (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
     const std::string path = folder + "/" + name;
     const int fd = ConnectSocket(path);
     if (fd >= 0) {

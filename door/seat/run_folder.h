@@ -25,6 +25,8 @@ std::string NodeSocketName(int node);
 std::string NodeSocketName(int node, pid_t pid);
 // The node of a socket's name, -1 for a name that is none of the two forms.
 int NodeOfSocketName(const std::string& name);
+// The process id in a socket's name, -1 for a name without one.
+pid_t PidOfSocketName(const std::string& name);
 // The names of the sockets in the folder, in node order.
 std::vector<std::string> NodeSockets(const std::string& folder);
 
@@ -35,7 +37,7 @@ int ConnectSocket(const std::string& path);
 // Whether a failed ConnectSocket's errno says that nobody listens there any more.
 bool NobodyListens(int error);
 // Removes the sockets of doors that are gone (nobody listens on them); a door that does not
-// answer is left alone.
+// answer, or whose process named in the socket's name still runs, is left alone.
 void SweepStaleSockets(const std::string& folder);
 
 }  // namespace gatepost

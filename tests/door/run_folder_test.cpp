@@ -1,10 +1,16 @@
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "door/seat/run_folder.h"
 
@@ -65,6 +71,59 @@ TEST_F(RunFolderChecks, AFolderOthersMayWriteOrOfAnotherUserIsRefused) {
     } else {
       EXPECT_NE(why.find(test.why), std::string::npos) << test.name << ": " << why;
     }
+  }
+}
+
+// A socket bound at the path; listening or not (a door that is gone leaves one nobody listens on).
+int BoundSocket(const std::string& path, bool listening) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path.c_str());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  if (listening) {
+    EXPECT_EQ(::listen(fd, 4), 0);
+  }
+  return fd;
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(RunFolderChecks, TheSweepRemovesTheSocketsOfDoorsGoneAndKnocksOnNoRunningDoor) {
+  struct Case {
+    const char* name;
+    std::string socket;
+    bool listening;
+    bool kept;
+    bool knockedOn;
+  } cases[] = {
+      {"a door gone, named with its process", NodeSocketName(2, EndedProcess()), false, false,
+       false},
+      {"a door gone, named by its node", NodeSocketName(3), false, false, false},
+      {"a running door, named with its process", NodeSocketName(4, ::getpid()), true, true, false},
+      {"a process still running that does not listen", NodeSocketName(5, ::getppid()), false, true,
+       false},
+      {"a running door, named by its node", NodeSocketName(6), true, true, true},
+  };
+  std::vector<int> fds;
+  for (const Case& c : cases)
+    fds.push_back(BoundSocket(parent_ + "/" + c.socket, c.listening));
+  SweepStaleSockets(parent_);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(::access((parent_ + "/" + c.socket).c_str(), F_OK) == 0, c.kept) << c.name;
+    if (c.listening) {
+      const int knock = ::accept(fds[i], nullptr, nullptr);
+      EXPECT_EQ(knock >= 0, c.knockedOn) << c.name;
+      if (knock >= 0) ::close(knock);
+    }
+    ::close(fds[i]);
   }
 }
 
