@@ -138,11 +138,28 @@ TEST_F(SysopSeat, ListsAttachesChatsBothWaysAndDetachesWhileTheCallGoesOn) {
 }
 
 // Every cell alike, and the cursor.
+// The bar's minutes left (row 25, columns 70-73) count from each door's own start: two doors
+// started seconds apart may show minutes one apart.
+bool MinutesLeftField(int row, int col) {
+  return row == 25 && col >= 70 && col <= 73;
+}
+
+bool DigitOrBlank(const std::string& text) {
+  return text == " " || (text.size() == 1 && text[0] >= '0' && text[0] <= '9');
+}
+
 void ExpectSameScreen(const Screen& expected, const Screen& shown, const std::string& when) {
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const ScreenCell a = expected.Cell(row, col);
       const ScreenCell b = shown.Cell(row, col);
+      if (MinutesLeftField(row, col)) {
+        ASSERT_TRUE(DigitOrBlank(a.text) && DigitOrBlank(b.text) && a.bg == b.bg)
+            << when << " at " << row << "," << col << "\n"
+            << expected.Dump() << "\n---\n"
+            << shown.Dump();
+        continue;
+      }
       ASSERT_TRUE(a.text == b.text && a.bg == b.bg &&
                   (a.text == " " || (a.fg == b.fg && a.blink == b.blink)))
           << when << " at " << row << "," << col << "\n"
