@@ -27,6 +27,7 @@ set(GATEPOST_OWN_UNIT_SOURCES
   io/caller_sequences.cpp
   io/get_input.cpp
   io/input_steps.cpp
+  io/screen_follower.cpp
   io/screen_record.cpp
   io/sysop_keys.cpp
   session/door_init.cpp

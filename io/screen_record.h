@@ -1,8 +1,8 @@
 // The caller's screen as the door's output drew it, kept for almost nothing a byte: what is
 // sent is logged, and a screen model is fed from the log only when someone looks. The log is
 // kept short by dropping what can no longer show: after a stretch of plain text that scrolls
-// every row off the screen, the screen depends only on the modes in force when it began and on
-// the column it began in.
+// every row off the screen, the screen depends only on the flow (cursor, modes, region) where
+// it began, which a follower of the log knows.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "door/seat/screen_model.h"
+#include "io/screen_follower.h"
 
 namespace gatepost {
 
@@ -27,10 +28,6 @@ class ScreenRecord {
   // Bytes logged and not yet read into the model.
   std::size_t Logged() const { return log_.size(); }
 
-  // Line advances (line feeds and wraps) of plain text after which no row of what was on the
-  // screen before is left.
-  static constexpr int kLinesThatClear = 2 * ScreenModel::kRows - 1;
-
  private:
   void Compact();
   // Feeds the model the log's first `count` bytes and drops them.
@@ -38,8 +35,9 @@ class ScreenRecord {
 
   std::size_t compactAt_;
   std::size_t limit_;
-  ScreenModel model_;
+  ScreenModel model_;  // the screen where the log begins
   std::string log_;
+  ScreenFollower follower_;
 };
 
 }  // namespace gatepost

@@ -76,7 +76,58 @@ std::string Position(int row, int col) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
+// The pen after a colour sequence's parameters, each its leading digits as NumberAt reads them.
+ScreenModel::Pen Graphics(ScreenModel::Pen pen, std::string_view params) {
+  const char* at = params.data();
+  const char* const end = at + params.size();
+  for (;;) {
+    int code = 0;
+    for (; at < end && *at >= '0' && *at <= '9'; ++at)
+      code = std::min(code * 10 + (*at - '0'), 1000);
+    while (at < end && *at != ';')
+      ++at;
+    pen.Take(code);
+    if (at == end) break;
+    ++at;
+  }
+  return pen;
+}
+
 }  // namespace
+
+void ScreenModel::Pen::Take(int code) {
+  switch (code) {
+    case 0:
+      *this = Pen{};
+      break;
+    case 1:
+    case 22:
+      bold = code == 1;
+      break;
+    case 4:
+    case 24:
+      underline = code == 4;
+      break;
+    case 5:
+    case 25:
+      blink = code == 5;
+      break;
+    case 7:
+    case 27:
+      reverse = code == 7;
+      break;
+    case 39:
+      fg = 7;
+      break;
+    case 49:
+      bg = 0;
+      break;
+    default:
+      if (code >= 30 && code <= 37) fg = static_cast<std::uint8_t>((code - 30) & 7);
+      if (code >= 40 && code <= 47) bg = static_cast<std::uint8_t>((code - 40) & 7);
+      break;
+  }
+}
 
 ScreenModel::ScreenModel() {
   for (int row = 0; row < kRows; ++row)
@@ -102,15 +153,13 @@ void ScreenModel::Feed(std::string_view utf8) {
   }
 }
 
-void ScreenModel::ForgetCells(int col, bool pendingWrap) {
+void ScreenModel::Restart(const Flow& flow) {
   const Cell blank;
   for (Cell& cell : cells_)
     std::memcpy(&cell, &blank, sizeof(Cell));
   for (int row = 0; row < kRows; ++row)
     rows_[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(row);
-  cursor_.row = kRows - 1;
-  cursor_.col = col;
-  pendingWrap_ = pendingWrap;
+  flow_ = flow;
 }
 
 void ScreenModel::Take(unsigned char byte) {
@@ -122,10 +171,9 @@ void ScreenModel::Take(unsigned char byte) {
         sequence_[1] = '[';
         sequenceLength_ = 2;
       } else if (byte == '7') {
-        saved_ = cursor_;
+        flow_.Save();
       } else if (byte == '8') {
-        cursor_ = saved_;
-        pendingWrap_ = false;
+        flow_.Restore();
       }
       return;
     }
@@ -157,18 +205,18 @@ void ScreenModel::Take(unsigned char byte) {
       sequenceLength_ = 1;
       return;
     case 8:
-      pendingWrap_ = false;
-      if (cursor_.col > 0) --cursor_.col;
+      flow_.pendingWrap = false;
+      if (flow_.cursor.col > 0) --flow_.cursor.col;
       return;
     case 9:
-      cursor_.col = std::min((cursor_.col / 8 + 1) * 8, kColumns - 1);
+      flow_.cursor.col = std::min((flow_.cursor.col / 8 + 1) * 8, kColumns - 1);
       return;
     case 10:
       LineFeed();
       return;
     case 13:
-      pendingWrap_ = false;
-      cursor_.col = 0;
+      flow_.pendingWrap = false;
+      flow_.cursor.col = 0;
       return;
     default:
       break;
@@ -184,15 +232,15 @@ void ScreenModel::Take(unsigned char byte) {
 // Printable ASCII, as Print would take it a byte at a time: whole stretches of a row at once.
 void ScreenModel::PrintRun(const char* from, const char* to) {
   while (from < to) {
-    if (pendingWrap_) {
-      pendingWrap_ = false;
-      cursor_.col = 0;
+    if (flow_.pendingWrap) {
+      flow_.pendingWrap = false;
+      flow_.cursor.col = 0;
       LineFeed();
     }
-    const auto count = std::min<std::ptrdiff_t>(to - from, kColumns - cursor_.col);
-    Cell* cell = &At(cursor_.row, cursor_.col);
+    const auto count = std::min<std::ptrdiff_t>(to - from, kColumns - flow_.cursor.col);
+    Cell* cell = &At(flow_.cursor.row, flow_.cursor.col);
     Cell written;
-    written.pen = cursor_.pen;
+    written.pen = flow_.cursor.pen;
     // Whole cells copied as bytes: assigned field by field, the pen's spare bits cost a
     // read and a mask a cell.
     for (std::ptrdiff_t i = 0; i < count; ++i) {
@@ -200,73 +248,99 @@ void ScreenModel::PrintRun(const char* from, const char* to) {
       cell[i].code = static_cast<char16_t>(from[i]);
     }
     from += count;
-    cursor_.col += static_cast<int>(count);
-    if (cursor_.col == kColumns) {
-      cursor_.col = kColumns - 1;
-      if (autowrap_) pendingWrap_ = true;
+    flow_.cursor.col += static_cast<int>(count);
+    if (flow_.cursor.col == kColumns) {
+      flow_.cursor.col = kColumns - 1;
+      if (flow_.autowrap) flow_.pendingWrap = true;
     }
   }
 }
 
 void ScreenModel::Print(char16_t code) {
-  if (pendingWrap_) {
-    pendingWrap_ = false;
-    cursor_.col = 0;
+  if (flow_.pendingWrap) {
+    flow_.pendingWrap = false;
+    flow_.cursor.col = 0;
     LineFeed();
   }
-  Cell& cell = At(cursor_.row, cursor_.col);
+  Cell& cell = At(flow_.cursor.row, flow_.cursor.col);
   cell.code = code;
-  cell.pen = cursor_.pen;
-  if (cursor_.col < kColumns - 1) {
-    ++cursor_.col;
-  } else if (autowrap_) {
-    pendingWrap_ = true;
+  cell.pen = flow_.cursor.pen;
+  if (flow_.cursor.col < kColumns - 1) {
+    ++flow_.cursor.col;
+  } else if (flow_.autowrap) {
+    flow_.pendingWrap = true;
   }
 }
 
 void ScreenModel::LineFeed() {
-  pendingWrap_ = false;
-  if (cursor_.row == bottom_) {
-    ScrollUp();
-  } else if (cursor_.row < kRows - 1) {
-    ++cursor_.row;
-  }
+  if (flow_.LineFeed()) ScrollUp();
+}
+
+bool ScreenModel::Flow::LineFeed() {
+  pendingWrap = false;
+  if (cursor.row == bottom) return true;
+  if (cursor.row < kRows - 1) ++cursor.row;
+  return false;
 }
 
 void ScreenModel::ScrollUp() {
-  const std::uint8_t leaving = rows_[static_cast<std::size_t>(top_)];
-  std::memmove(&rows_[static_cast<std::size_t>(top_)], &rows_[static_cast<std::size_t>(top_) + 1],
-               static_cast<std::size_t>(bottom_ - top_));
-  rows_[static_cast<std::size_t>(bottom_)] = leaving;
-  Erase(bottom_, 0, kColumns - 1);
+  const std::uint8_t leaving = rows_[static_cast<std::size_t>(flow_.top)];
+  std::memmove(&rows_[static_cast<std::size_t>(flow_.top)],
+               &rows_[static_cast<std::size_t>(flow_.top) + 1],
+               static_cast<std::size_t>(flow_.bottom - flow_.top));
+  rows_[static_cast<std::size_t>(flow_.bottom)] = leaving;
+  Erase(flow_.bottom, 0, kColumns - 1);
 }
 
 void ScreenModel::Erase(int row, int fromCol, int toCol) {
   Cell blank;
-  blank.pen.bg = cursor_.pen.bg;
+  blank.pen.bg = flow_.cursor.pen.bg;
   for (Cell* cell = Row(row) + fromCol; cell <= Row(row) + toCol; ++cell)
     std::memcpy(cell, &blank, sizeof(Cell));
 }
 
 void ScreenModel::Sequence(std::string_view sequence) {
   const char final = sequence.back();
-  std::string_view params = sequence.substr(2, sequence.size() - 3);
+  const std::string_view params = sequence.substr(2, sequence.size() - 3);
+  flow_.Sequence(params, final);
+  if ((final != 'J' && final != 'K') || (!params.empty() && params[0] == '?')) return;
+  const int first = NumberAt(params, 0);
+  const Cursor& at = flow_.cursor;
+  if (final == 'J') {
+    if (first == 0 || first == 2) {
+      Erase(at.row, first == 0 ? at.col : 0, kColumns - 1);
+      for (int row = at.row + 1; row < kRows; ++row)
+        Erase(row, 0, kColumns - 1);
+    }
+    if (first == 1 || first == 2) {
+      Erase(at.row, 0, first == 1 ? at.col : kColumns - 1);
+      for (int row = 0; row < at.row; ++row)
+        Erase(row, 0, kColumns - 1);
+    }
+    return;
+  }
+  if (first == 0) Erase(at.row, at.col, kColumns - 1);
+  if (first == 1) Erase(at.row, 0, at.col);
+  if (first == 2) Erase(at.row, 0, kColumns - 1);
+}
+
+void ScreenModel::Flow::Sequence(std::string_view params, char final) {
   if (!params.empty() && params[0] == '?') {
     const int mode = NumberAt(params.substr(1), 0);
     const bool on = final == 'h';
     if (final != 'h' && final != 'l') return;
-    if (mode == 7) autowrap_ = on;
-    if (mode == 25) cursorVisible_ = on;
+    if (mode == 7) autowrap = on;
+    if (mode == 25) cursorVisible = on;
     return;
   }
   if (final == 'm') {
-    Graphics(params);
+    cursor.pen = Graphics(cursor.pen, params);
     return;
   }
   const int first = NumberAt(params, 0);
   const int count = std::max(first, 1);
-  Cursor& at = cursor_;
-  pendingWrap_ = false;
+  Cursor& at = cursor;
+  pendingWrap = false;
   switch (final) {
     case 'H':
     case 'f':
@@ -274,10 +348,10 @@ void ScreenModel::Sequence(std::string_view sequence) {
       at.col = std::clamp(NumberAt(params, 1), 1, kColumns) - 1;
       break;
     case 'A':
-      at.row = std::max(at.row - count, at.row >= top_ ? top_ : 0);
+      at.row = std::max(at.row - count, at.row >= top ? top : 0);
       break;
     case 'B':
-      at.row = std::min(at.row + count, at.row <= bottom_ ? bottom_ : kRows - 1);
+      at.row = std::min(at.row + count, at.row <= bottom ? bottom : kRows - 1);
       break;
     case 'C':
       at.col = std::min(at.col + count, kColumns - 1);
@@ -285,91 +359,26 @@ void ScreenModel::Sequence(std::string_view sequence) {
     case 'D':
       at.col = std::max(at.col - count, 0);
       break;
-    case 'J':
-      if (first == 0 || first == 2) {
-        Erase(at.row, first == 0 ? at.col : 0, kColumns - 1);
-        for (int row = at.row + 1; row < kRows; ++row)
-          Erase(row, 0, kColumns - 1);
-      }
-      if (first == 1 || first == 2) {
-        Erase(at.row, 0, first == 1 ? at.col : kColumns - 1);
-        for (int row = 0; row < at.row; ++row)
-          Erase(row, 0, kColumns - 1);
-      }
-      break;
-    case 'K':
-      if (first == 0) Erase(at.row, at.col, kColumns - 1);
-      if (first == 1) Erase(at.row, 0, at.col);
-      if (first == 2) Erase(at.row, 0, kColumns - 1);
-      break;
     case 'r': {
-      const int top = std::max(first, 1) - 1;
+      const int firstRow = std::max(first, 1) - 1;
       const int second = NumberAt(params, 1);
-      const int bottom = (second < 1 ? kRows : std::min(second, kRows)) - 1;
-      if (top >= bottom) break;
-      top_ = top;
-      bottom_ = bottom;
+      const int lastRow = (second < 1 ? kRows : std::min(second, kRows)) - 1;
+      if (firstRow >= lastRow) break;
+      top = firstRow;
+      bottom = lastRow;
       at.row = 0;
       at.col = 0;
       break;
     }
     case 's':
-      saved_ = cursor_;
+      Save();
       break;
     case 'u':
-      cursor_ = saved_;
+      Restore();
       break;
     default:
       break;
   }
-}
-
-void ScreenModel::Graphics(std::string_view params) {
-  Pen pen = cursor_.pen;
-  // One pass over the parameters; each is its leading digits, as NumberAt reads them.
-  const char* at = params.data();
-  const char* const end = at + params.size();
-  for (;;) {
-    int code = 0;
-    for (; at < end && *at >= '0' && *at <= '9'; ++at)
-      code = std::min(code * 10 + (*at - '0'), 1000);
-    while (at < end && *at != ';')
-      ++at;
-    switch (code) {
-      case 0:
-        pen = Pen{};
-        break;
-      case 1:
-      case 22:
-        pen.bold = code == 1;
-        break;
-      case 4:
-      case 24:
-        pen.underline = code == 4;
-        break;
-      case 5:
-      case 25:
-        pen.blink = code == 5;
-        break;
-      case 7:
-      case 27:
-        pen.reverse = code == 7;
-        break;
-      case 39:
-        pen.fg = 7;
-        break;
-      case 49:
-        pen.bg = 0;
-        break;
-      default:
-        if (code >= 30 && code <= 37) pen.fg = static_cast<std::uint8_t>((code - 30) & 7);
-        if (code >= 40 && code <= 47) pen.bg = static_cast<std::uint8_t>((code - 40) & 7);
-        break;
-    }
-    if (at == end) break;
-    ++at;
-  }
-  cursor_.pen = pen;
 }
 
 std::string ScreenModel::PenSequence(const Pen& pen) {
@@ -408,19 +417,19 @@ std::string ScreenModel::Replay() const {
     }
   }
   // The region homes the cursor; the saved cursor is set through the terminal's own save.
-  out += "\x1b[" + std::to_string(top_ + 1) + ";" + std::to_string(bottom_ + 1) + "r";
-  out += Position(saved_.row, saved_.col) + PenSequence(saved_.pen) + "\x1b" + "7";
-  if (pendingWrap_) {
+  out += "\x1b[" + std::to_string(flow_.top + 1) + ";" + std::to_string(flow_.bottom + 1) + "r";
+  out += Position(flow_.saved.row, flow_.saved.col) + PenSequence(flow_.saved.pen) + "\x1b" + "7";
+  if (flow_.pendingWrap) {
     // The last cell written again with autowrap on leaves the terminal's wrap pending too.
-    const Cell& cell = At(cursor_.row, kColumns - 1);
-    out += Position(cursor_.row, kColumns - 1) + PenSequence(cell.pen) + "\x1b[?7h";
+    const Cell& cell = At(flow_.cursor.row, kColumns - 1);
+    out += Position(flow_.cursor.row, kColumns - 1) + PenSequence(cell.pen) + "\x1b[?7h";
     AppendGlyph(out, cell.code);
   } else {
-    out += Position(cursor_.row, cursor_.col);
+    out += Position(flow_.cursor.row, flow_.cursor.col);
   }
-  out += PenSequence(cursor_.pen);
-  out += autowrap_ ? "\x1b[?7h" : "\x1b[?7l";
-  out += cursorVisible_ ? "\x1b[?25h" : "\x1b[?25l";
+  out += PenSequence(flow_.cursor.pen);
+  out += flow_.autowrap ? "\x1b[?7h" : "\x1b[?7l";
+  out += flow_.cursorVisible ? "\x1b[?25h" : "\x1b[?25l";
   return out;
 }
 

@@ -114,6 +114,11 @@ std::vector<Stream> Streams() {
       {"controls inside sequences", Lines(100) + "\x1b[3\r1m" + Lines(60, "\x1b[\n5m") + "\x1b"},
       {"over-long sequences", Lines(100) + "\x1b[" + std::string(40, '1') + "mtext" + Lines(60) +
                                   "\x1b[" + std::string(30, ';') + "31m" + Lines(60)},
+      {"sequences at the longest the model takes, one byte past it, and long in upper-half bytes",
+       "\x1b[1;33m" + Lines(100) + "\x1b[" + std::string(28, '0') + "31mred" + Lines(60) + "\x1b[" +
+           std::string(29, '0') + "32mnot green" + Lines(60) + "\x1b[3" + std::string(10, '\xdb') +
+           "4mtext" + Lines(60) + "\x1b[3" + std::string(14, '\x82') + "5mtext" + Lines(60) +
+           "\x1b[" + std::string(9, '\x82') + std::string(5, '\xdb') + "36m" + Lines(60)},
       {"line feeds only, no carriage return", std::string(300, '\n') + "x" + std::string(60, '\n')},
       {"text that only wraps, from where the cursor was put",
        "\x1b[7;33H" + ColouredLines(600, "") + "\x1b[s" + ColouredLines(300, "") + "\x1b[u"},

@@ -1,0 +1,68 @@
+// A stream of bytes for the caller's screen followed as a screen model reads it, without its
+// cells: the flow (cursor, saved cursor, modes, scroll region) after what was read, and the
+// places where the stream can be cut, those after which plain text advances the line enough
+// times to scroll every row away. Each byte is read once, whatever the pieces it comes in.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "door/seat/screen_model.h"
+
+namespace gatepost {
+
+class ScreenFollower {
+ public:
+  // Line advances (line feeds and wraps) of plain text after which no row of what was on the
+  // screen before is left, from any row the cursor was on.
+  static constexpr std::size_t kLinesThatClear = 2 * ScreenModel::kRows - 1;
+
+  // A place in the log and the flow there, before its byte.
+  struct Place {
+    std::size_t at = 0;
+    ScreenModel::Flow flow;
+  };
+
+  explicit ScreenFollower(const ScreenModel::Flow& flow) : flow_(flow) {}
+
+  // Reads `log` on from where the last reading stopped: the log is what was read then with
+  // bytes added. It stops before a sequence the log ends in the middle of.
+  void Read(std::string_view log);
+  // Where the reading stopped, between sequences and glyphs.
+  std::size_t Stopped() const { return read_; }
+  // The latest cut in what was read; `at` 0 when there is none.
+  Place LatestCut() const;
+  // Where the line advances of the plain text being read begin: they may make a cut with what
+  // comes next. Past the end of the log when there are none.
+  std::size_t PlainFrom() const;
+  // The log's first `count` bytes (no more than was read) are gone.
+  void Drop(std::size_t count);
+
+ private:
+  std::size_t Escape(std::string_view log, std::size_t at);
+  std::size_t Colours(std::string_view log, std::size_t from);
+  void Control(std::size_t at, char byte);
+  void Glyphs(std::size_t at, std::size_t count);
+  void LineAdvance(std::size_t at) {
+    lines_[count_ % kLinesThatClear] = {at, flow_};
+    ++count_;
+  }
+  // Plain text ends: the last place in it that had enough line advances after it is a cut.
+  void EndPlain() {
+    if (count_ >= kLinesThatClear) cut_ = lines_[count_ % kLinesThatClear];
+    count_ = 0;
+  }
+  const Place& Oldest() const {
+    return lines_[count_ < kLinesThatClear ? 0 : count_ % kLinesThatClear];
+  }
+
+  ScreenModel::Flow flow_;
+  std::size_t read_ = 0;
+  Place cut_;
+  // The latest line advances of the plain text being read, and how many it has had.
+  std::array<Place, kLinesThatClear> lines_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace gatepost
