@@ -175,7 +175,7 @@ void TextFileReader::RaisePastEnd() const {
                                                            std::to_string(linesRead_)));
 }
 
-bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
+TextFileReader::Piece TextFileReader::NextPiece(std::size_t most) {
   if (AtEnd()) RaisePastEnd();
   if (most == 0) most = 1;
   // Enough bytes at hand to see whether a line end (CR LF) follows the piece.
@@ -186,11 +186,27 @@ bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
   if (end != std::string::npos && length > 0 && buffer_[end - 1] == '\r') --length;
   const bool last = length <= most && (end != std::string::npos || textEnded_);
   if (!last) length = most;
-  piece.assign(buffer_, next_, length);
+  const Piece piece{next_, length, last};
   next_ = last ? (end == std::string::npos ? buffer_.size() : end + 1) : next_ + length;
   inLine_ = !last;
   if (last) ++linesRead_;
-  return last;
+  return piece;
+}
+
+bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
+  const Piece next = NextPiece(most);
+  piece.assign(buffer_, next.from, next.length);
+  return next.last;
+}
+
+std::size_t TextFileReader::AppendPieces(std::string& out, std::size_t most) {
+  std::size_t ended = 0;
+  while (out.size() < most && !AtEnd()) {
+    const Piece next = NextPiece(most);
+    out.append(buffer_, next.from, next.length);
+    if (next.last) ++ended;
+  }
+  return ended;
 }
 
 std::string TextFileReader::ReadLine() {

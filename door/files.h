@@ -54,11 +54,22 @@ class TextFileReader {
   // The next at most `most` bytes (at least 1) of the line being read; true when they are its
   // last, its line end read. Raises Input Past End when no line is left.
   bool ReadPiece(std::string& piece, std::size_t most);
+  // Pieces as ReadPiece gives them, appended to `out` while it holds fewer than `most` bytes
+  // and text is left: whole lines without their ends, one after the other. Returns how many of
+  // them ended a line.
+  std::size_t AppendPieces(std::string& out, std::size_t most);
   bool AtEnd();
   // The size of the whole file, end-of-file mark and all.
   std::size_t ByteSize() const { return size_; }
 
  private:
+  // Where the next piece is in the buffer, and whether it ends its line.
+  struct Piece {
+    std::size_t from;
+    std::size_t length;
+    bool last;
+  };
+  Piece NextPiece(std::size_t most);
   // Reads the next block from the disk; false when the text has no more.
   bool Fill();
   [[noreturn]] void RaisePastEnd() const;

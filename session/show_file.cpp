@@ -64,14 +64,10 @@ void Send(std::string_view bytes) {
 
 void SendAnimation(const std::string& path) {
   TextFileReader reader(path);
-  std::string piece;
   std::string lines;  // lines sent together: each send costs more than its bytes
   std::size_t count = 0;
   while (!reader.AtEnd() && !CallerGone()) {
-    while (!reader.AtEnd() && lines.size() < kPieceBytes) {
-      if (reader.ReadPiece(piece, kPieceBytes)) ++count;
-      lines += piece;
-    }
+    count += reader.AppendPieces(lines, kPieceBytes);
     Send(lines);
     lines.clear();
   }

@@ -121,6 +121,25 @@ TEST_F(Files, ALongLineComesInPiecesThatEndWithTheLine) {
       pieces.push_back({piece, last});
     }
     EXPECT_TRUE(pieces == c.pieces) << c.bytes.substr(0, 20) << " in pieces of " << c.most;
+    // The same pieces appended one after the other, each time until `most` bytes are held.
+    std::vector<std::string> expected;
+    std::size_t ends = 0;
+    bool pending = false;
+    for (const Piece& one : c.pieces) {
+      if (!pending) expected.emplace_back();
+      expected.back() += one.bytes;
+      pending = expected.back().size() < c.most;
+      if (one.last) ++ends;
+    }
+    TextFileReader appending("SCREEN.DAT");
+    std::vector<std::string> appended;
+    std::size_t ended = 0;
+    while (!appending.AtEnd()) {
+      appended.emplace_back();
+      ended += appending.AppendPieces(appended.back(), c.most);
+    }
+    EXPECT_EQ(appended, expected) << c.bytes.substr(0, 20) << " in pieces of " << c.most;
+    EXPECT_EQ(ended, ends) << c.bytes.substr(0, 20) << " in pieces of " << c.most;
     EXPECT_EQ(ErrorOf([] {
                 TextFileReader again("SCREEN.DAT");
                 while (!again.AtEnd())
