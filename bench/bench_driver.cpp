@@ -7,7 +7,8 @@
 //   bench_driver echo KEYS FOLDER -- DOOR...      keystroke-to-echo latency and CPU per key in
 //                                                 the sysop's chat (BENCH_ATTACH=1: with a
 //                                                 terminal attached to the door's sysop socket,
-//                                                 reading all it gets)
+//                                                 reading all it gets; with no console the chat
+//                                                 is opened from that terminal)
 //   bench_driver prompt KEYS FOLDER -- DOOR...    the same at a door's prompt that takes a line
 //                                                 (bench/prompt_door.cpp)
 //   bench_driver baseline KEYS -- PROGRAM...      the same for a program that only echoes
@@ -478,9 +479,19 @@ int main(int argc, char** argv) {
     auto door = StartDoor(argv[3], CommandAfterDashes(argc, argv, 4));
     ReachMenu(*door);
     const std::size_t seen = door->callerOut.size();
-    WriteAll(door->console, kF10);
-    if (!door->WaitForCaller("CHAT active", seen, 10000)) Fail("the chat never began");
-    if (std::getenv("BENCH_ATTACH") != nullptr) Attach(*door, argv[3]);
+    // The sysop opens the chat from the console, or without one from the attached terminal.
+    if (door->console >= 0) {
+      WriteAll(door->console, kF10);
+      if (!door->WaitForCaller("CHAT active", seen, 10000)) Fail("the chat never began");
+      if (std::getenv("BENCH_ATTACH") != nullptr) Attach(*door, argv[3]);
+    } else {
+      if (std::getenv("BENCH_ATTACH") == nullptr)
+        Fail("a chat without a console needs BENCH_ATTACH");
+      Attach(*door, argv[3]);
+      door->Drain(300);
+      WriteAll(door->attached, gatepost::EncodeSeatMessage(gatepost::SeatMessage::kKeys, kF10));
+      if (!door->WaitForCaller("CHAT active", seen, 10000)) Fail("the chat never began");
+    }
     door->Drain(500);
     MeasureEcho(*door, keys);
     door->Stop();

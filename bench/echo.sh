@@ -3,9 +3,15 @@
 # the CPU time the program spends over the keys. The door is measured at a prompt (GetInput in
 # bench/prompt_door.cpp) and in the sysop's chat (the game's F10), against a program that only
 # echoes (bench/echo_baseline.cpp), on a pseudo-terminal and on a socket, in alternating
-# rounds (the median of the rounds counts: the machine may be shared). Then the door in chat
-# with a terminal attached to its sysop socket, and the system calls per echoed key, under
-# strace.
+# rounds (the median of the rounds counts: the machine may be shared). Then the system calls
+# per echoed key, under strace.
+#
+# The goals are measured the way boards start doors: with no terminal as the console
+# (BENCH_CONSOLE=none), so nothing of the console is drawn while nobody looks. A chat needs a
+# sysop, and on such a board the sysop is a terminal attached to the door (gatepost-sysop): the
+# chat's goal lines have one attached, opening the chat and reading all it is sent. The door
+# with a console of its own (the sysop at the console, who opens the chat there) is kept as
+# figures without a goal.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 keys=${1:-500}
@@ -39,19 +45,18 @@ spread() {
 for line in pty socket; do
   export BENCH_LINE=$line
   for ((round = 1; round <= rounds; ++round)); do
-    measure "prompt $line" prompt "$keys" "$folder" -- "$prompt_door"
-    measure "chat $line" echo "$keys" "$folder" -- "$lagoon"
+    BENCH_CONSOLE=none measure "prompt $line" prompt "$keys" "$folder" -- "$prompt_door"
+    BENCH_CONSOLE=none BENCH_ATTACH=1 measure "chat $line" echo "$keys" "$folder" -- "$lagoon"
     measure "minimal $line" baseline "$keys" -- "$build/bench/echo_baseline"
-    if [[ $line == pty ]]; then
-      BENCH_ATTACH=1 measure attached echo "$keys" "$folder" -- "$lagoon"
-    fi
+    measure "prompt, console $line" prompt "$keys" "$folder" -- "$prompt_door"
+    measure "chat, console $line" echo "$keys" "$folder" -- "$lagoon"
   done
 done
 unset BENCH_LINE
 
 for line in pty socket; do
   figure "echo at a prompt, $line: min / median / p99" "$(spread "prompt $line")"
-  figure "echo in chat, $line: min / median / p99" "$(spread "chat $line")"
+  figure "echo in chat, sysop attached, $line: min / median / p99" "$(spread "chat $line")"
   figure "echo, minimal echo program, $line: min / median / p99" "$(spread "minimal $line")"
   minimal=$(median_of "minimal $line" 6)
   figure "echo median at a prompt, $line: door / minimal" \
@@ -67,10 +72,15 @@ for line in pty socket; do
     "at most 1.5"
   figure "CPU per key in chat, $line: door / minimal" "$(ratio "$cpu_chat" "$cpu_minimal")" \
     "at most 1.5"
+  # The door with a console of its own, which draws every echo there too.
+  figure "echo with a console, $line: at a prompt / in chat (sysop at the console): median" \
+    "$(median_of "prompt, console $line" 6) / $(median_of "chat, console $line" 6) us"
+  figure "echo median with a console, $line: at a prompt / in chat, door / minimal" \
+    "$(ratio "$(median_of "prompt, console $line" 6)" "$minimal") / $(
+      ratio "$(median_of "chat, console $line" 6)" "$minimal")"
+  figure "CPU per key with a console, $line: at a prompt / in chat" \
+    "$(median_of "prompt, console $line" 14) / $(median_of "chat, console $line" 14) us"
 done
-figure "echo in chat with a terminal attached, pty: min / median / p99" "$(spread attached)"
-figure "echo median in chat, attached / not" \
-  "$(ratio "$(median_of attached 6)" "$(median_of "chat pty" 6)")" "about 1 (noise)"
 
 command -v strace >/dev/null || { figure "system calls per echoed key" "(needs strace)"; exit 0; }
 # The calls the door made between the first key sent and the last echo seen.
@@ -80,6 +90,10 @@ calls_per_key() {
   awk -v f="$from" -v t="$to" '$1 >= f && $1 <= t' "$trace" | wc -l |
     awk -v k="$count" '{ printf "%.1f", $1 / k }'
 }
-figure "system calls per echoed key, at a prompt / in chat (pty)" \
+figure "system calls per echoed key, at a prompt / in chat, sysop attached (pty)" \
+  "$(BENCH_CONSOLE=none calls_per_key prompt 100 "$folder" -- strace -ttt -o "$trace" \
+    "$prompt_door") / $(BENCH_CONSOLE=none BENCH_ATTACH=1 calls_per_key echo 100 "$folder" -- \
+    strace -ttt -o "$trace" "$lagoon")" "at most 4"
+figure "system calls per echoed key with a console, at a prompt / in chat (pty)" \
   "$(calls_per_key prompt 100 "$folder" -- strace -ttt -o "$trace" "$prompt_door") / $(
-    calls_per_key echo 100 "$folder" -- strace -ttt -o "$trace" "$lagoon")" "at most 4"
+    calls_per_key echo 100 "$folder" -- strace -ttt -o "$trace" "$lagoon")"
