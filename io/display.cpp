@@ -165,9 +165,27 @@ bool ApplyOnePair(Marked& coloured, std::string& plain, const Marked& base, int 
   return true;
 }
 
+// A number's digits (not negative) written at `at`; returns the place after them.
+char* PutNumber(char* at, int number) {
+  if (number >= 10) at = PutNumber(at, number / 10);
+  *at = static_cast<char>('0' + number % 10);
+  return at + 1;
+}
+
 // The caller's cursor put where the door's is (row and column already in range).
+void AppendPosition(std::string& out) {
+  char sequence[16] = "\x1b[";
+  char* end = PutNumber(sequence + 2, Door.CursorRow);
+  *end++ = ';';
+  end = PutNumber(end, Door.CursorCol);
+  *end++ = 'f';
+  out.append(sequence, end);
+}
+
 std::string PositionSequence() {
-  return "\x1b[" + std::to_string(Door.CursorRow) + ";" + std::to_string(Door.CursorCol) + "f";
+  std::string sequence;
+  AppendPosition(sequence);
+  return sequence;
 }
 
 void ShowRunOnConsole(std::string_view bytes, bool fromText) {
@@ -245,6 +263,22 @@ void DisplayText(std::string& text, int fg, int bg, int blink, int bell, int row
 // The buffer of the typed text's bytes, kept between keys so that an echo allocates nothing.
 std::string typedBytes;
 
+// The colour of the last echo: an input echoes every key in the same one.
+struct TypedColour {
+  int fg = -1;
+  int bg = -1;
+  std::string sequence;
+} typedColour;
+
+const std::string& TypedColourSequence(int fg, int bg) {
+  if (typedColour.sequence.empty() || typedColour.fg != fg || typedColour.bg != bg) {
+    typedColour.sequence = AnsiColor(fg, bg);
+    typedColour.fg = fg;
+    typedColour.bg = bg;
+  }
+  return typedColour.sequence;
+}
+
 }  // namespace
 
 std::string PlainForm(const std::string& text) {
@@ -276,8 +310,8 @@ void DisplayTyped(std::string_view text, int fg, int bg, bool intoInput) {
     bytes.clear();
     const bool ansi = Door.AnsiMode == -1;
     if (ansi) {
-      bytes += PositionSequence();
-      if (Door.ColorMode == -1) bytes += AnsiColor(fg, bg);
+      AppendPosition(bytes);
+      if (Door.ColorMode == -1) bytes += TypedColourSequence(fg, bg);
     }
     const std::size_t textAt = bytes.size();
     bytes += text;

@@ -61,8 +61,9 @@ void RubOut() {
 
 // Moves the partial last word to a new line. True when the line wrapped (the input is over).
 bool WrapLastWord(int fg, int bg) {
-  std::size_t blank = Door.InputText.rfind(' ');
-  if (Door.CursorCol < kWrapColumn || blank == std::string::npos) return false;
+  if (Door.CursorCol < kWrapColumn) return false;
+  const std::size_t blank = Door.InputText.rfind(' ');
+  if (blank == std::string::npos) return false;
   const std::size_t length = Door.InputText.size();
   const std::size_t afterBlank = blank + 1;
   const std::size_t tail = length - afterBlank;
@@ -115,9 +116,9 @@ int ReadCallerByte() {
   for (int read = 0; read < kMostCallerBytesPerPass && CharsWaiting() == 1; ++read) {
     const int byte = ReadChar();
     // Any key the caller presses, a swallowed one too, shows the caller is there.
-    Door.LastKeyTime = SecondsNow();
-    const int own =
-        callerSequences.Feed(static_cast<unsigned char>(byte), DayMilliseconds(TheClock().Now()));
+    const LocalTime now = TheClock().Now();
+    Door.LastKeyTime = SecondOfDay(now);
+    const int own = callerSequences.Feed(static_cast<unsigned char>(byte), DayMilliseconds(now));
     if (own >= 0) return own;
   }
   return 0;

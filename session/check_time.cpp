@@ -23,6 +23,15 @@ namespace {
 constexpr std::int16_t kDefaultKeyboardTimeout = 300;
 constexpr std::int32_t kSecondsPerDay = 86400;
 
+// The idle time at second `now` of the day.
+std::int32_t IdleSecondsAt(std::int32_t now, std::int32_t lastKeyTime) {
+  std::int32_t idle = now - lastKeyTime;
+  // Behind the last key by more than half a day, the clock has passed midnight since; by less,
+  // it was put back (summer time ending), which is no idle time.
+  if (idle < 0) idle = -idle > kSecondsPerDay / 2 ? idle + kSecondsPerDay : 0;
+  return idle;
+}
+
 struct IdleWindow {
   std::int32_t from;
   std::int32_t to;
@@ -83,9 +92,10 @@ void CheckIdleAndTime(std::int32_t& lastKeyTime) {
 // Milliseconds until the idle time (seconds since `lastKeyTime`) reaches `seconds`; 0 when it
 // has.
 long MillisecondsUntilIdle(std::int32_t lastKeyTime, std::int32_t seconds) {
-  const std::int32_t idle = IdleSeconds(lastKeyTime);
+  const LocalTime now = TheClock().Now();
+  const std::int32_t idle = IdleSecondsAt(SecondOfDay(now), lastKeyTime);
   if (idle >= seconds) return 0;
-  return (seconds - idle) * 1000L - TheClock().Now().Millisecond;
+  return (seconds - idle) * 1000L - now.Millisecond;
 }
 
 // The next re-open: the start of a window ahead, or the next second inside one.
@@ -120,11 +130,7 @@ void CheckTime(std::int32_t& lastKeyTime) {
 }
 
 std::int32_t IdleSeconds(std::int32_t lastKeyTime) {
-  std::int32_t idle = SecondsNow() - lastKeyTime;
-  // Behind the last key by more than half a day, the clock has passed midnight since; by less,
-  // it was put back (summer time ending), which is no idle time.
-  if (idle < 0) idle = -idle > kSecondsPerDay / 2 ? idle + kSecondsPerDay : 0;
-  return idle;
+  return IdleSecondsAt(SecondsNow(), lastKeyTime);
 }
 
 std::int32_t EndCallWhenOutOfTime(std::int32_t& lastKeyTime) {

@@ -36,9 +36,12 @@ int SystemClock::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
   return result;
 }
 
+std::int32_t SecondOfDay(const LocalTime& time) {
+  return time.Hour * 3600 + time.Minute * 60 + time.Second;
+}
+
 std::int32_t SecondsNow() {
-  LocalTime now = TheClock().Now();
-  return now.Hour * 3600 + now.Minute * 60 + now.Second;
+  return SecondOfDay(TheClock().Now());
 }
 
 std::string TimeText() {

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 
+#include <cstdint>
 #include <ctime>
 
 #include <gatepost/time_of_day.h>
@@ -46,6 +47,8 @@ Clock& TheClock();
 // midnight between them).
 long DayMilliseconds(const LocalTime& time);
 long MillisecondsBetween(const LocalTime& from, const LocalTime& to);
+// Seconds since midnight of a time, as SecondsNow counts them.
+std::int32_t SecondOfDay(const LocalTime& time);
 // Milliseconds from the clock's present moment until the start of a second of the day
 // (0..86399); 0 when it has begun, -1 when it lies past midnight.
 long MillisecondsUntilSecondOfDay(long second);

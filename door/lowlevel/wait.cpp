@@ -129,6 +129,8 @@ WaitResult WaitFor(unsigned watch, long milliseconds) {
   if (keys && firstScreenTask != nullptr) std::exchange(firstScreenTask, nullptr)();
   const LocalTime start = TheClock().Now();
   PollSet set;
+  // Before the first poll the whole wait is left: no second look at the clock.
+  bool polled = false;
   for (;;) {
     WaitResult result;
     bool lookAtLine = false;
@@ -140,9 +142,11 @@ WaitResult WaitFor(unsigned watch, long milliseconds) {
     long left = milliseconds;
     if (readyNow) {
       left = 0;
-    } else if (milliseconds >= 0) {
+    } else if (milliseconds >= 0 && polled) {
       left = milliseconds - MillisecondsBetween(start, TheClock().Now());
       if (left <= 0) return result;
+    } else if (milliseconds == 0) {
+      return result;
     }
     set = PollSet{};
     AddLine(set, input);
@@ -150,6 +154,7 @@ WaitResult WaitFor(unsigned watch, long milliseconds) {
     lookAtLine = lookAtLine || (CommOpen() && CommCarrierNeedsLooks());
     long timeout = lookAtLine ? Sooner(left, kLookAtLineMs) : left;
 
+    polled = true;
     if (PollAll(set, timeout) <= 0 && !keysWaiting()) {
       if (lookAtLine) WatchCarrier();
       if (readyNow) return result;

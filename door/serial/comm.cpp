@@ -155,7 +155,7 @@ void WriteString(std::string_view text) {
   }
   // Bytes that go now (an echo) leave before the door notes them: what was held before them
   // was noted when it was held, so the watch still sees the bytes in the order they are sent.
-  if (gathering) {
+  if (gathering && !gathered.empty()) {
     gathered.append(text);
     FlushCommOutput();
   } else {
