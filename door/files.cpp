@@ -124,9 +124,10 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 namespace {
 
-// A page: the text files are small, and the stack a larger block reaches stays resident in
-// every door to the end of its call.
+// A page: most text files are small (drop files, configurations, screens).
 constexpr std::size_t kBlockBytes = 4096;
+constexpr std::size_t kLargeFileBytes = 256 * 1024;
+constexpr std::size_t kLargeBlockBytes = 64 * 1024;
 constexpr char kDosEndOfFile = '\x1a';
 
 }  // namespace
@@ -148,17 +149,23 @@ bool TextFileReader::Fill() {
   if (textEnded_) return false;
   buffer_.erase(0, next_);
   next_ = 0;
-  char block[kBlockBytes];
+  // A large file (a screen file of art) goes in fewer, larger reads.
+  const std::size_t block = size_ > kLargeFileBytes ? kLargeBlockBytes : kBlockBytes;
+  const std::size_t kept = buffer_.size();
+  buffer_.resize(kept + block);
   ssize_t count = 0;
   do {
-    count = ::read(fd_, block, sizeof block);
+    count = ::read(fd_, buffer_.data() + kept, block);
   } while (count < 0 && errno == EINTR);
-  if (count < 0) RaiseFileError(path_, errno);
-  std::string_view bytes(block, static_cast<std::size_t>(count));
+  if (count < 0) {
+    buffer_.resize(kept);
+    RaiseFileError(path_, errno);
+  }
+  std::string_view bytes(buffer_.data() + kept, static_cast<std::size_t>(count));
   // What follows the mark (an art file's SAUCE record, say) is not part of the text.
   std::size_t mark = bytes.find(kDosEndOfFile);
   if (count == 0 || mark != std::string_view::npos) textEnded_ = true;
-  buffer_.append(bytes.substr(0, mark));
+  buffer_.resize(kept + std::min(bytes.size(), mark));
   return !bytes.empty() && mark != 0;
 }
 
@@ -200,8 +207,24 @@ bool TextFileReader::ReadPiece(std::string& piece, std::size_t most) {
 }
 
 std::size_t TextFileReader::AppendPieces(std::string& out, std::size_t most) {
+  if (most == 0) most = 1;
   std::size_t ended = 0;
-  while (out.size() < most && !AtEnd()) {
+  while (out.size() < most) {
+    // A whole line at hand, as most are, goes on without the steps of a piece.
+    const std::size_t end = buffer_.find('\n', next_);
+    if (end != std::string::npos) {
+      std::size_t length = end - next_;
+      if (length > 0 && buffer_[end - 1] == '\r') --length;
+      if (length <= most) {
+        out.append(buffer_, next_, length);
+        next_ = end + 1;
+        inLine_ = false;
+        ++linesRead_;
+        ++ended;
+        continue;
+      }
+    }
+    if (AtEnd()) break;
     const Piece next = NextPiece(most);
     out.append(buffer_, next.from, next.length);
     if (next.last) ++ended;
