@@ -16,6 +16,7 @@
 #include "door/files.h"
 #include "door/lowlevel/clock.h"
 #include "door/lowlevel/local_console.h"
+#include "door/lowlevel/output_gathering.h"
 #include "door/lowlevel/wait.h"
 #include "door/serial/comm_control.h"
 #include "dropfiles/drop_file_kinds.h"
@@ -114,6 +115,9 @@ void Leave(const std::string& given) {
   } else {
     if (mode == "Y") SayGoodbye();
     if (mode == "G") Door.HangUpOnExit = 1;
+    // What the door has drawn leaves now, not after the write-back's syncs: the caller's last
+    // screen, a file shown to its end, is not held for them.
+    FlushGatheredOutput();
     WriteDropFileBack();
   }
   if (Door.HangUpOnExit == 1) LogOff();

@@ -8,6 +8,7 @@
 
 #include <gatepost/check_time.h>
 #include <gatepost/comm.h>
+#include <gatepost/display.h>
 #include <gatepost/door_exit.h>
 #include <gatepost/door_record.h>
 #include <gatepost/drop_files.h>
@@ -15,6 +16,7 @@
 #include <gatepost/runtime_error.h>
 
 #include "door/command_line.h"
+#include "door/lowlevel/output_gathering.h"
 #include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
 #include "tests/support/occurrences.h"
@@ -34,6 +36,20 @@ class LineDroppingAfter : public MemoryLine {
 
  private:
   std::string text_;
+};
+
+// A line that keeps apart what it carried while a file was still missing.
+class LineWatchingForAFile : public MemoryLine {
+ public:
+  explicit LineWatchingForAFile(std::string path) : path_(std::move(path)) {}
+  bool Write(std::string_view bytes) override {
+    if (::access(path_.c_str(), F_OK) != 0) sentBefore.append(bytes);
+    return MemoryLine::Write(bytes);
+  }
+  std::string sentBefore;
+
+ private:
+  std::string path_;
 };
 
 class DoorExitTest : public DoorTest {
@@ -242,6 +258,25 @@ TEST_F(DoorExitTest, APendingErrorIsLoggedWithAtLine) {
   Exit("N");
   EXPECT_EQ(ReadFile("GATEPOST.ERR"),
             "Gatepost: ERROR #  53  AT LINE  0  ON 01-15-1994 AT 14:05:00\r\n");
+}
+
+// Output is held to leave in one write; at the exit it leaves before the drop file is written
+// back, whose syncs take milliseconds.
+TEST_F(DoorExitTest, WhatTheCallerWasShownLeavesBeforeTheDropFileIsWrittenBack) {
+  Door.DropFileType = kDoorSys;
+  Door.DropFilePath = Folder() + "/DOOR.SYS";
+  auto watching = std::make_unique<LineWatchingForAFile>(Door.DropFilePath);
+  LineWatchingForAFile* watched = watching.get();
+  line = watched;
+  UseCallerLine(std::move(watching));
+  GatherOutput(true);
+  Display("the end of the last screen", 7, 0);
+  EXPECT_EQ(line->sent, "") << "held";
+  Exit("Y");
+  GatherOutput(false);
+  EXPECT_TRUE(Exists("DOOR.SYS"));
+  for (const char* shown : {"the end of the last screen", "Please wait while"})
+    EXPECT_NE(watched->sentBefore.find(shown), std::string::npos) << shown;
 }
 
 TEST_F(DoorExitTest, ACarrierLostDuringTheGoodbyeReentersOnceWithoutMessages) {
