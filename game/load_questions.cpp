@@ -66,6 +66,11 @@ void LoadQuestions() {
     EndForBrokenFile(error.Number, std::string(kQuestionFileName) + " cannot be read: " +
                                        gatepost::ErrorMessage(error.Number) + Reason(error, path));
   }
+  // The file as shipped is the program's own copy: no copy of it is kept for the call.
+  if (bytes == ShippedQuestionFile()) {
+    UseBuiltInQuestionSets();
+    return;
+  }
   try {
     ParseQuestionFile(bytes);
     UseQuestionFile(std::move(bytes));

@@ -369,6 +369,32 @@ TEST_F(GameTest, EverySetAsksTheQuestionsTheFileHadAtTheStart) {
   EXPECT_EQ(ReadFile("GATEPOST.ERR"), "");
 }
 
+// The shipped file, as most boards keep it, and a copy of it with its last question changed:
+// each call asks what the file held at its start, whatever the file holds later.
+TEST_F(GameTest, TheShippedFileAndAChangedCopyAreAskedAsTheyStoodAtTheStart) {
+  const std::string shipped(ShippedQuestionFile());
+  const std::size_t last = shipped.rfind("Question: ");
+  ASSERT_NE(last, std::string::npos);
+  std::string changed = shipped;
+  changed.replace(last, shipped.find('\n', last) - last, "Question: Which ^reef^ is longest?");
+  const std::string builtInLast = BuiltInQuestionSets().back().Questions.back().Text;
+  struct Case {
+    const std::string& file;
+    std::string lastQuestion;
+  };
+  for (const Case& c : {Case{shipped, builtInLast}, Case{changed, "Which ^reef^ is longest?"}}) {
+    WriteFile("QUESTIONS.TXT", c.file);
+    LoadQuestions();
+    WriteFile("QUESTIONS.TXT", "Question broken");
+    ASSERT_EQ(QuestionSets().size(), 3u);
+    EXPECT_EQ(QuestionSets().back().Questions.back().Text, c.lastQuestion);
+    EXPECT_EQ(QuestionSets().front().Questions.front().Text,
+              BuiltInQuestionSets().front().Questions.front().Text);
+  }
+  EXPECT_NE(builtInLast, "Which ^reef^ is longest?");
+  EXPECT_EQ(ReadFile("GATEPOST.ERR"), "");
+}
+
 struct Unusable {
   const char* name;
   void (*put)();  // puts what stands where QUESTIONS.TXT is read from
