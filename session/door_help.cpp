@@ -11,6 +11,7 @@ namespace {
 
 std::string usageText;
 std::string versionText;
+bool hasHelp = false;
 
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -21,6 +22,7 @@ void Print(const std::string& text) {
 }  // namespace
 
 void SetDoorHelp(std::string usage, std::string version) {
+  hasHelp = !usage.empty();
   usageText = std::move(usage);
   versionText = std::move(version);
 }
@@ -30,19 +32,23 @@ const char* GatepostVersion() {
 }
 
 bool DoorHasHelp() {
-  return !usageText.empty();
+  return hasHelp;
 }
 
 bool AnswerHelpWords(const std::vector<std::string>& args) {
-  if (args.size() != 1 || !DoorHasHelp()) return false;
-  if (args[0] == "--help" || args[0] == "-h") {
-    Print(usageText);
-    return true;
+  if (args.size() == 1 && DoorHasHelp()) {
+    if (args[0] == "--help" || args[0] == "-h") {
+      Print(usageText);
+      return true;
+    }
+    if (args[0] == "--version") {
+      Print(versionText);
+      return true;
+    }
   }
-  if (args[0] == "--version") {
-    Print(versionText);
-    return true;
-  }
+  // A call is on: the texts are not asked for again, and a door keeps no copy of them.
+  std::string().swap(usageText);
+  std::string().swap(versionText);
   return false;
 }
 

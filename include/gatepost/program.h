@@ -10,7 +10,8 @@ namespace gatepost {
 /// What the door prints for `--help` (or `-h`) and for `--version` given as its only word:
 /// RunDoor prints it to standard output and returns 0 before anything else, so neither the
 /// caller line nor a drop file is touched. Once set, a start without any word also names
-/// `PROGRAM --help` under its message. Call it before RunDoor.
+/// `PROGRAM --help` under its message. Call it before each RunDoor: a call does not keep the
+/// texts once its command line is read.
 void SetDoorHelp(std::string usage, std::string version);
 
 /// The toolkit's version ("1.0.0"), for a door's --version.
