@@ -2,6 +2,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <gatepost/runtime_error.h>
 
@@ -12,9 +14,10 @@ namespace gatepost {
 
 namespace {
 
+// The file's bytes as read (split into lines only for the write-back: a door keeps one block).
 struct KeptFile {
-  BoardText board;
-  std::map<int, std::string> valuesAtRead;  // by line number, the lines the door may change
+  std::string bytes;
+  std::vector<std::pair<int, std::string>> valuesAtRead;  // the lines the door may change
 };
 
 // By table: the tables are constant arrays, so a table's address names its kind.
@@ -38,11 +41,13 @@ void ReadLines(std::span<const DropLine> table, const std::vector<std::string>& 
 
 void KeepForWriteBack(std::span<const DropLine> table) {
   KeptFile kept;
-  kept.board = SplitBoardText(ReadWholeFile(Door.DropFilePath));
+  kept.bytes = ReadWholeFile(Door.DropFilePath);
+  kept.bytes.shrink_to_fit();
   for (const DropLine& entry : table) {
     if (entry.Rule.DoorChanges && entry.Rule.Write != nullptr)
-      kept.valuesAtRead[entry.Number] = entry.Rule.Write();
+      kept.valuesAtRead.emplace_back(entry.Number, entry.Rule.Write());
   }
+  kept.valuesAtRead.shrink_to_fit();
   keptFiles[table.data()] = std::move(kept);
 }
 
@@ -54,7 +59,7 @@ std::string GivenBack(std::span<const DropLine> table) {
       lines.push_back(entry.Rule.Write != nullptr ? entry.Rule.Write() : std::string());
     return JoinCrLf(lines);
   }
-  BoardText board = found->second.board;
+  BoardText board = SplitBoardText(found->second.bytes);
   for (const auto& [number, atRead] : found->second.valuesAtRead) {
     const std::string now = table[static_cast<std::size_t>(number) - 1].Rule.Write();
     if (now != atRead) ChangeLine(board, static_cast<std::size_t>(number), now);
