@@ -121,6 +121,10 @@ void LocalConsole::Flush() {
   }
 }
 
+void LocalConsole::ReleaseOutputRoom() {
+  if (gathered_.empty()) std::string().swap(gathered_);
+}
+
 std::string LocalConsole::Sgr(int attr) const {
   int fg = attr & 15;
   int bg = (attr >> 4) & 7;

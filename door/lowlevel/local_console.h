@@ -80,6 +80,8 @@ class LocalConsole {
   static std::string_view FinishSequence();
   // Sends what is held while output is gathered.
   void Flush();
+  // Gives back the room that held output grew to, when none is held (the door goes idle).
+  void ReleaseOutputRoom();
 
  protected:
   // Every byte the console sends goes through here, to the terminal.

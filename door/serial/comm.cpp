@@ -176,6 +176,10 @@ void FlushCommOutput() {
   }
 }
 
+void ReleaseCommOutputRoom() {
+  if (gathered.empty()) std::string().swap(gathered);
+}
+
 CallerOutputAtOnce::CallerOutputAtOnce() {
   ++sendAtOnce;
 }

@@ -41,6 +41,8 @@ void WatchCallerOutput(CallerOutputWatch watch);
 CallerOutputWatch CallerOutputWatched();
 // Sends the caller's bytes held while output is gathered.
 void FlushCommOutput();
+// Gives back the room that held output grew to, when none is held (the door goes idle).
+void ReleaseCommOutputRoom();
 // While one lives, what the door sends the caller leaves at once (with what was held before
 // it) rather than at the next wait: a typed key's echo goes out before the sysop's screen is
 // drawn.
