@@ -8,6 +8,7 @@
 
 #include <gatepost/comm.h>
 #include "door/lowlevel/clock.h"
+#include "door/lowlevel/idle_memory.h"
 #include "door/lowlevel/local_console.h"
 #include "door/lowlevel/local_keyboard.h"
 #include "door/lowlevel/output_gathering.h"
@@ -155,6 +156,7 @@ WaitResult WaitFor(unsigned watch, long milliseconds) {
     long timeout = lookAtLine ? Sooner(left, kLookAtLineMs) : left;
 
     polled = true;
+    GiveBackIdleMemory(left);
     if (PollAll(set, timeout) <= 0 && !keysWaiting()) {
       if (lookAtLine) WatchCarrier();
       if (readyNow) return result;
