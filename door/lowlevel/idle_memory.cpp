@@ -18,7 +18,9 @@ namespace gatepost {
 namespace {
 
 // Shorter waits are a pause or a prompt about to time out: the door is busy.
-constexpr long kLongWaitMs = 5000;
+constexpr long kLongWaitMs = 1000;
+// Held output that grew this far drew a screen, which leaves freed heap behind.
+constexpr std::size_t kScreenRoom = 1024;
 // The stack given back: the pages wholly below this frame and what its own call needs, as far
 // down as any call is likely to have reached.
 constexpr std::uintptr_t kPage = 4096;
@@ -67,7 +69,8 @@ void GiveBackStackBelow() {
 
 void GiveBackIdleMemory(long milliseconds) {
   if (milliseconds >= 0 && milliseconds < kLongWaitMs) return;
-  if (sbrk(0) == heapEndThen) return;
+  const bool drew = CommOutputRoom() >= kScreenRoom || Console().OutputRoom() >= kScreenRoom;
+  if (!drew && sbrk(0) == heapEndThen) return;
   ReleaseCommOutputRoom();
   Console().ReleaseOutputRoom();
   // Where the stack lies is asked first: the asking takes heap of its own.

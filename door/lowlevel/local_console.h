@@ -4,6 +4,7 @@
 // as its glyphs on a UTF-8 terminal. Without a terminal every call does nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -80,7 +81,9 @@ class LocalConsole {
   static std::string_view FinishSequence();
   // Sends what is held while output is gathered.
   void Flush();
-  // Gives back the room that held output grew to, when none is held (the door goes idle).
+  // The room held output has grown to, in bytes, and giving it back when none is held (the
+  // door goes idle).
+  std::size_t OutputRoom() const { return gathered_.capacity(); }
   void ReleaseOutputRoom();
 
  protected:

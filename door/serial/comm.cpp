@@ -176,6 +176,10 @@ void FlushCommOutput() {
   }
 }
 
+std::size_t CommOutputRoom() {
+  return gathered.capacity();
+}
+
 void ReleaseCommOutputRoom() {
   if (gathered.empty()) std::string().swap(gathered);
 }

@@ -2,6 +2,8 @@
 // <gatepost/comm.h>: where the caller is, the line's state, and the carrier-lost event.
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +43,9 @@ void WatchCallerOutput(CallerOutputWatch watch);
 CallerOutputWatch CallerOutputWatched();
 // Sends the caller's bytes held while output is gathered.
 void FlushCommOutput();
-// Gives back the room that held output grew to, when none is held (the door goes idle).
+// The room held output has grown to, in bytes, and giving it back when none is held (the door
+// goes idle).
+std::size_t CommOutputRoom();
 void ReleaseCommOutputRoom();
 // While one lives, what the door sends the caller leaves at once (with what was held before
 // it) rather than at the next wait: a typed key's echo goes out before the sysop's screen is
