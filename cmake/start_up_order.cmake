@@ -2,12 +2,14 @@
 # the program it touched and their neighbours. The functions the game runs from its start to
 # the menu, while it waits there and when it ends (cmake/lagoon.order, written by
 # tools/order-start-up) are laid out together, so that an idle door maps a few hundred kB of
-# the program instead of nearly all of it. It takes lld; without it the link is as before.
+# the program instead of nearly all of it. The variables it writes by then are listed too: they
+# share a few pages, each a private copy in every door, instead of being strewn over all the
+# program's data. It takes lld; without it the link is as before.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" GATEPOST_LLD_LINKS)
 if(GATEPOST_LLD_LINKS)
   set(LAGOON_ORDER ${CMAKE_CURRENT_SOURCE_DIR}/cmake/lagoon.order)
-  target_compile_options(lagoon PRIVATE -ffunction-sections)
+  target_compile_options(lagoon PRIVATE -ffunction-sections -fdata-sections)
   target_link_options(lagoon PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${LAGOON_ORDER}"
                       "LINKER:--no-warn-symbol-ordering")
   set_property(TARGET lagoon APPEND PROPERTY LINK_DEPENDS ${LAGOON_ORDER})
