@@ -11,6 +11,7 @@
 #include <gatepost/status_line.h>
 #include <gatepost/text.h>
 
+#include "door/lowlevel/cursor_sequence.h"
 #include "door/lowlevel/local_console.h"
 #include "io/display_typed.h"
 #include "io/status_clock.h"
@@ -165,21 +166,9 @@ bool ApplyOnePair(Marked& coloured, std::string& plain, const Marked& base, int 
   return true;
 }
 
-// A number's digits (not negative) written at `at`; returns the place after them.
-char* PutNumber(char* at, int number) {
-  if (number >= 10) at = PutNumber(at, number / 10);
-  *at = static_cast<char>('0' + number % 10);
-  return at + 1;
-}
-
 // The caller's cursor put where the door's is (row and column already in range).
 void AppendPosition(std::string& out) {
-  char sequence[16] = "\x1b[";
-  char* end = PutNumber(sequence + 2, Door.CursorRow);
-  *end++ = ';';
-  end = PutNumber(end, Door.CursorCol);
-  *end++ = 'f';
-  out.append(sequence, end);
+  out += CursorSequence(Door.CursorRow, Door.CursorCol, 'f').View();
 }
 
 std::string PositionSequence() {

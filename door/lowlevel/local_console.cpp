@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "door/lowlevel/cp437.h"
+#include "door/lowlevel/cursor_sequence.h"
 #include "door/lowlevel/output_gathering.h"
 
 namespace gatepost {
@@ -131,7 +132,12 @@ std::string LocalConsole::Sgr(int attr) const {
   std::string sgr = "\x1b[0;";
   if (fg > 7) sgr += "1;";
   if (attr & 128) sgr += "5;";
-  sgr += "3" + Number(kAnsiDigit[fg & 7]) + ";4" + Number(kAnsiDigit[bg]) + "m";
+  // Single digits: the sequence stays short enough to need no allocation.
+  sgr += '3';
+  sgr += static_cast<char>('0' + kAnsiDigit[fg & 7]);
+  sgr += ";4";
+  sgr += static_cast<char>('0' + kAnsiDigit[bg]);
+  sgr += 'm';
   return sgr;
 }
 
@@ -331,7 +337,7 @@ void LocalConsole::MoveCursor(int row, int col) {
   row_ = row < 1 ? 1 : (row > kRows ? kRows : row);
   col_ = col < 1 ? 1 : (col > kColumns ? kColumns : col);
   pendingWrap_ = false;
-  Emit("\x1b[" + Number(row_) + ";" + Number(col_) + "H");
+  Emit(CursorSequence(row_, col_, 'H').View());
 }
 
 void LocalConsole::SetColor(int fg, int bg) {
