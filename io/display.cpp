@@ -298,17 +298,22 @@ void DisplayTyped(std::string_view text, int fg, int bg, bool intoInput) {
     bytes.swap(typedBytes);
     bytes.clear();
     const bool ansi = Door.AnsiMode == -1;
+    std::size_t colourAt = 0;
     if (ansi) {
       AppendPosition(bytes);
+      colourAt = bytes.size();
       if (Door.ColorMode == -1) bytes += TypedColourSequence(fg, bg);
     }
     const std::size_t textAt = bytes.size();
     bytes += text;
     if (ansi) bytes += kReset;
     ShowShaped(bytes, text.size(), 0, 0, intoInput, [&] {
-      if (textAt > 0) Console().Write(std::string_view(bytes).substr(0, textAt));
-      if (!text.empty()) Console().WriteText(text);
-      if (ansi) Console().Write(kReset);
+      LocalConsole& console = Console();
+      const std::string_view sent(bytes);
+      if (colourAt > 0) console.WriteSequence(sent.substr(0, colourAt));
+      if (textAt > colourAt) console.WriteSequence(sent.substr(colourAt, textAt - colourAt));
+      if (!text.empty()) console.WriteText(text);
+      if (ansi) console.WriteSequence(kReset);
     });
     typedBytes.swap(bytes);
   });

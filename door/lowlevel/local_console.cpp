@@ -317,6 +317,22 @@ void LocalConsole::Write(std::string_view bytes) {
   Emit(out);
 }
 
+void LocalConsole::WriteSequence(std::string_view sequence) {
+  if (!Drawn() || sequence.empty()) return;
+  const bool whole =
+      sequence_.empty() && sequence.size() >= 3 && sequence.starts_with("\x1b[") &&
+      std::string_view(kDrawingFinals).find(sequence.back()) != std::string_view::npos;
+  const std::string_view params = whole ? sequence.substr(2, sequence.size() - 3) : "";
+  if (!whole || params.size() + 2 > kLongestSequence ||
+      params.find_first_not_of("0123456789;") != std::string_view::npos) {
+    Write(sequence);
+    return;
+  }
+  EmitWindowIfNeeded();
+  ApplySequence(sequence.back(), params);
+  Emit(sequence);
+}
+
 void LocalConsole::WriteText(std::string_view bytes) {
   if (!Drawn() || bytes.empty()) return;
   EmitWindowIfNeeded();

@@ -42,6 +42,9 @@ class LocalConsole {
   // dropped, and every other byte shows as its glyph, so no outside text can make the terminal
   // answer, retitle itself or change its modes.
   void Write(std::string_view bytes);
+  // One whole sequence of the door's own (a position, a colour), taken as Write takes it but
+  // without reading it a byte at a time.
+  void WriteSequence(std::string_view sequence);
   // Text from outside (a name from the drop file, the caller's typing): every byte shows as
   // its glyph, control bytes too.
   void WriteText(std::string_view bytes);

@@ -173,6 +173,47 @@ TEST_F(LocalConsoleTest, TracksTheCursorAsTheTerminalMovesIt) {
   }
 }
 
+// A sequence handed over whole goes out and moves the tracked cursor as the same bytes written
+// do, also where it is not one the console draws with or one is half read.
+TEST_F(LocalConsoleTest, AWholeSequenceIsTakenAsItsBytesWritten) {
+  struct Case {
+    std::string before;
+    std::string sequence;
+  } cases[] = {
+      {"\x1b[23;80Hz", "\x1b[3;31f"},
+      {"abc", "\x1b[1;37;40m"},
+      {"\x1b[10;75Hab", "\x1b[0m"},
+      {"x", "\x1b[12;7H"},
+      {"x", "\x1b[2J"},
+      {"\x1b[9;9H", "\x1b[3A"},
+      {"x", "\x1b[?25l"},
+      {"x", "\x1b[5;5r"},
+      {"x", "\x1b[1;2;3x"},
+      {"x", "\x1b[" + std::string(40, '1') + "H"},
+      {"\x1b[4", ";9H"},
+      {"x", "\x1bZ"},
+      {"x", "ab"},
+      {"\x1b[7;7H", "\x1b["},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.before + c.sequence));
+    Console().Write("\x1b[1;1H");
+    Console().Write(c.before);
+    console.clear();
+    Console().Write(c.sequence);
+    const std::string written = console;
+    const int row = Console().CursorRow();
+    const int col = Console().CursorCol();
+    Console().Write("\x1b[1;1H");
+    Console().Write(c.before);
+    console.clear();
+    Console().WriteSequence(c.sequence);
+    EXPECT_EQ(console, written);
+    EXPECT_EQ(Console().CursorRow(), row);
+    EXPECT_EQ(Console().CursorCol(), col);
+  }
+}
+
 TEST_F(LocalConsoleTest, HugeCountsInAScreenFileKeepTheCursorOnTheScreen) {
   struct Case {
     const char* bytes;
