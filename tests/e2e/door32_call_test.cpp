@@ -92,7 +92,7 @@ TEST_F(Door32Call, TheSocketTheFileNames) {
     EXPECT_EQ(caller.Raw().substr(0, 6), "\xff\xfb\x01\xff\xfb\x03") << "telnet is on";
     door.Pump(300);
     // 2700 seconds are 45 minutes, less one for each minute boundary the call has passed.
-    const int passed = (MinuteOfDayNow() - startMinute + 1440) % 1440;
+    const int passed = MinutesSince(startMinute);
     const int shown = std::atoi(door.screen().Text(25, 70, 4).c_str());
     EXPECT_TRUE(shown <= 45 && shown >= 45 - passed) << door.screen().Dump();
     caller.Send("q");

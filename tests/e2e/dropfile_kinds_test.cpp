@@ -298,7 +298,7 @@ TEST_P(DropFileKindRun, PlaysToQuitAndLeavesTheDropFileTheBoardExpects) {
   type("Q");
   ASSERT_EQ(door.WaitExit(20000), 0) << door.screen().Dump();
 
-  int elapsed = (MinuteOfDayNow() - startMinute + 1440) % 1440;
+  int elapsed = MinutesSince(startMinute);
   std::string found;
   EXPECT_TRUE(FilesMatch(board, elapsed, found)) << found;
   EXPECT_EQ(folder.Read("GATEPOST.ERR"), "");

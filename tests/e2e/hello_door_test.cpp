@@ -58,7 +58,7 @@ TEST(HelloDoor, GreetsEchoesALineOfThirtyAndWritesTheDropFileBack) {
   EXPECT_EQ(door.WaitExit(), 0) << door.screen().Dump();
 
   const std::string written = folder.Read("DOOR.SYS");
-  const int elapsed = MinuteOfDayNow() - startMinute;
+  const int elapsed = MinutesSince(startMinute);
   bool matched = false;
   for (int spent = 0; spent <= elapsed && !matched; ++spent) {
     matched = written == JoinCrLf(WrittenBack(timeOfCall, 45 - spent));

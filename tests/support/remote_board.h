@@ -45,7 +45,7 @@ class RemoteCall : public ::testing::Test {
 
   void ExpectDoorSysOfTheCall() {
     const std::string written = folder.Read("DOOR.SYS");
-    const int used = MinuteOfDayNow() - startMinute_;
+    const int used = MinutesSince(startMinute_);
     bool matched = false;
     for (int spent = 0; spent <= used && !matched; ++spent) {
       matched = written == DoorSys(port_, "01/15/94", minutesLeft_ - spent, timeOfCall_);

@@ -13,6 +13,11 @@ int MinuteOfDayNow() {
   return local.tm_hour * 60 + local.tm_min;
 }
 
+int MinutesSince(int minuteOfDay) {
+  constexpr int kMinutesInADay = 24 * 60;
+  return (MinuteOfDayNow() - minuteOfDay + kMinutesInADay) % kMinutesInADay;
+}
+
 std::string HoursMinutes(int minuteOfDay) {
   return TwoDigits(minuteOfDay / 60) + ":" + TwoDigits(minuteOfDay % 60);
 }

@@ -9,6 +9,9 @@ namespace gatepost::testing {
 // Minutes since local midnight, now.
 int MinuteOfDayNow();
 
+// Whole minutes the clock has passed since a minute of the day, counting on across midnight.
+int MinutesSince(int minuteOfDay);
+
 // "HH:MM" of a minute of the day.
 std::string HoursMinutes(int minuteOfDay);
 
