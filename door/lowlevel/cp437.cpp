@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 128> kHighGlyphs = {
 // clang-format on
 
 // The character of one glyph of the table.
-char32_t CharacterOf(std::string_view utf8) {
+constexpr char32_t CharacterOf(std::string_view utf8) {
   auto lead = static_cast<unsigned char>(utf8[0]);
   char32_t character = utf8.size() == 2 ? lead & 0x1Fu : lead & 0x0Fu;
   for (std::size_t i = 1; i < utf8.size(); ++i)
@@ -40,7 +40,7 @@ struct UpperHalfEntry {
 };
 
 // The upper half's characters in order, for a binary search.
-std::array<UpperHalfEntry, 128> SortedUpperHalf() {
+constexpr std::array<UpperHalfEntry, 128> SortedUpperHalf() {
   std::array<UpperHalfEntry, 128> entries{};
   for (std::size_t i = 0; i < entries.size(); ++i)
     entries[i] = {CharacterOf(kHighGlyphs[i]), static_cast<unsigned char>(128 + i)};
@@ -56,7 +56,7 @@ struct PackedGlyph {
   unsigned char length;
 };
 
-std::array<PackedGlyph, 128> PackedUpperHalf() {
+constexpr std::array<PackedGlyph, 128> PackedUpperHalf() {
   std::array<PackedGlyph, 128> packed{};
   for (std::size_t i = 0; i < packed.size(); ++i) {
     std::copy(kHighGlyphs[i].begin(), kHighGlyphs[i].end(), packed[i].bytes);
@@ -64,6 +64,10 @@ std::array<PackedGlyph, 128> PackedUpperHalf() {
   }
   return packed;
 }
+
+// Both built when the program is: constant data every door shares.
+constexpr std::array<UpperHalfEntry, 128> kSorted = SortedUpperHalf();
+constexpr std::array<PackedGlyph, 128> kPacked = PackedUpperHalf();
 
 bool ConsoleActsOn(unsigned char byte) {
   return byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 13 || byte == 27;
@@ -82,10 +86,10 @@ std::string_view Cp437Glyph(unsigned char byte) {
 }
 
 std::string_view Cp437StandIn(unsigned char byte) {
-  static const std::string kAllBytes = [] {
-    std::string bytes(256, '\0');
-    for (int i = 0; i < 256; ++i)
-      bytes[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  static constexpr std::array<char, 256> kAllBytes = [] {
+    std::array<char, 256> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<char>(i);
     return bytes;
   }();
   switch (byte) {
@@ -107,7 +111,7 @@ std::string_view Cp437StandIn(unsigned char byte) {
       break;
   }
   if (byte < 32 || (byte >= 127 && byte < 160)) return "?";
-  return std::string_view(kAllBytes).substr(byte, 1);
+  return std::string_view(&kAllBytes[byte], 1);
 }
 
 std::string Cp437StreamToUtf8(std::string_view bytes) {
@@ -132,7 +136,6 @@ std::string Cp437UpperHalfToUtf8(std::string_view bytes) {
 }
 
 std::size_t Cp437UpperHalfToUtf8(std::string_view bytes, char* out) {
-  static const std::array<PackedGlyph, 128> kPacked = PackedUpperHalf();
   constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   char* next = out;
   const char* at = bytes.data();
@@ -159,7 +162,6 @@ std::size_t Cp437UpperHalfToUtf8(std::string_view bytes, char* out) {
 }
 
 int Cp437UpperHalfByteOf(char32_t character) {
-  static const std::array<UpperHalfEntry, 128> kSorted = SortedUpperHalf();
   auto found = std::lower_bound(
       kSorted.begin(), kSorted.end(), character,
       [](const UpperHalfEntry& entry, char32_t wanted) { return entry.character < wanted; });

@@ -130,7 +130,7 @@ constexpr Sheet kSheets[] = {
 
 using Font = std::array<std::array<unsigned char, 8>, 128>;
 
-Font BuildFont() {
+constexpr Font BuildFont() {
   Font font{};
   for (const Sheet& sheet : kSheets) {
     for (std::size_t index = 0; index < sheet.characters.size(); ++index) {
@@ -147,12 +147,14 @@ Font BuildFont() {
   return font;
 }
 
+// Drawn when the program is built: constant data every door shares.
+constexpr Font kFont = BuildFont();
+constexpr std::array<unsigned char, 8> kBlank{};
+
 }  // namespace
 
 const std::array<unsigned char, 8>& FontGlyph(unsigned char character) {
-  static const Font font = BuildFont();
-  static const std::array<unsigned char, 8> blank{};
-  return character < font.size() ? font[character] : blank;
+  return character < kFont.size() ? kFont[character] : kBlank;
 }
 
 }  // namespace gatepost
