@@ -25,6 +25,11 @@ const ScreenModel& ScreenRecord::Screen() {
   return model_;
 }
 
+void ScreenRecord::Settle() {
+  Screen();
+  log_.shrink_to_fit();
+}
+
 void ScreenRecord::Fold(std::size_t count) {
   model_.Feed(Cp437UpperHalfToUtf8(std::string_view(log_).substr(0, count)));
   log_.erase(0, count);

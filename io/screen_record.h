@@ -27,6 +27,9 @@ class ScreenRecord {
   const ScreenModel& Screen();
   // Bytes logged and not yet read into the model.
   std::size_t Logged() const { return log_.size(); }
+  // For a door going idle: what is logged is read into the model and the log's room given back,
+  // so a door waiting at a screen keeps one screen of cells rather than the bytes that drew it.
+  void Settle();
 
  private:
   void Compact();

@@ -8,6 +8,7 @@
 #include <gatepost/status_line.h>
 
 #include "door/lowlevel/cp437.h"
+#include "door/lowlevel/idle_memory.h"
 #include "door/lowlevel/local_console.h"
 #include "door/seat/screen_model.h"
 #include "door/seat/sysop_seat.h"
@@ -24,6 +25,10 @@ std::unique_ptr<ScreenRecord> callerScreen;
 
 void KeepCallerText(std::string_view text) {
   callerScreen->Add(text);
+}
+
+void SettleCallerScreen() {
+  callerScreen->Settle();
 }
 
 // The caller's screen of this call; null when none is kept (a local call).
@@ -91,6 +96,7 @@ void DrawOnConsole(const ScreenModel& screen) {
 void KeepCallerScreen() {
   callerScreen = std::make_unique<ScreenRecord>();
   WatchCallerOutput(KeepCallerText);
+  AlsoGiveBackWhenIdle(SettleCallerScreen);
 }
 
 ScreensTaken::ScreensTaken()

@@ -29,6 +29,7 @@ constexpr std::uintptr_t kStackReach = 256 * 1024;
 
 // The heap's end when memory was last given back; null before the first time.
 void* heapEndThen = nullptr;
+void (*alsoGiveBack)() = nullptr;
 
 struct StackRange {
   std::uintptr_t low = 0;
@@ -73,11 +74,16 @@ void GiveBackIdleMemory(long milliseconds) {
   if (!drew && sbrk(0) == heapEndThen) return;
   ReleaseCommOutputRoom();
   Console().ReleaseOutputRoom();
+  if (alsoGiveBack != nullptr) alsoGiveBack();
   // Where the stack lies is asked first: the asking takes heap of its own.
   MainStack();
   malloc_trim(0);
   GiveBackStackBelow();
   heapEndThen = sbrk(0);
+}
+
+void AlsoGiveBackWhenIdle(void (*giveBack)()) {
+  alsoGiveBack = giveBack;
 }
 
 }  // namespace gatepost

@@ -11,4 +11,8 @@ namespace gatepost {
 // output sent.
 void GiveBackIdleMemory(long milliseconds);
 
+// Also called then, before the heap is given back: the caller's kept screen lets go of what it
+// can. One such function at a time; null for none.
+void AlsoGiveBackWhenIdle(void (*giveBack)());
+
 }  // namespace gatepost

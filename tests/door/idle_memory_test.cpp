@@ -87,5 +87,33 @@ TEST_F(IdleMemoryTest, EveryFrameAboveTheWaitKeepsItsBytes) {
     ASSERT_EQ(mine[i], static_cast<char>(i * 7)) << i;
 }
 
+int timesAlsoGivenBack = 0;
+
+// The caller's kept screen lets go of its log when the door goes idle after drawing, and only
+// then: a wait that follows no drawing costs nothing.
+TEST_F(IdleMemoryTest, WhatTheKeptScreenGivesBackIsGivenOnceAScreenIsDrawn) {
+  StartRemoteCall();
+  timesAlsoGivenBack = 0;
+  AlsoGiveBackWhenIdle([] { ++timesAlsoGivenBack; });
+  GatherOutput(true);
+  const auto draw = [](char glyph, std::size_t count) {
+    WriteString(std::string(count, glyph));
+    FlushGatheredOutput();
+  };
+  draw('x', 20000);
+  GiveBackIdleMemory(kNoTimeLimit);
+  GiveBackIdleMemory(kNoTimeLimit);
+  GiveBackIdleMemory(500);
+  EXPECT_EQ(timesAlsoGivenBack, 1);
+  draw('y', 4000);
+  GiveBackIdleMemory(5000);
+  EXPECT_EQ(timesAlsoGivenBack, 2);
+  AlsoGiveBackWhenIdle(nullptr);
+  draw('z', 4000);
+  GiveBackIdleMemory(kNoTimeLimit);
+  EXPECT_EQ(timesAlsoGivenBack, 2);
+  EXPECT_EQ(line->sent, std::string(20000, 'x') + std::string(4000, 'y') + std::string(4000, 'z'));
+}
+
 }  // namespace
 }  // namespace gatepost::testing

@@ -165,6 +165,37 @@ TEST(ScreenRecord, ShowsWhatAModelFedEveryByteShows) {
   }
 }
 
+// A door going idle reads its log into the model and gives the log's room back, between any two
+// pieces: the screen shows as fed all the same, and a log read to its end keeps nothing.
+TEST(ScreenRecord, SettlingBetweenPiecesShowsAsFed) {
+  for (const Stream& stream : Streams()) {
+    for (std::size_t piece : {1, 81, 1000}) {
+      const std::string name = std::string(stream.name) + ", pieces of " + std::to_string(piece);
+      ScreenRecord record(700);
+      ScreenModel fed;
+      std::size_t pieces = 0;
+      for (std::size_t at = 0; at < stream.bytes.size(); at += piece) {
+        const std::string_view part = std::string_view(stream.bytes).substr(at, piece);
+        record.Add(part);
+        fed.Feed(Cp437UpperHalfToUtf8(part));
+        if (++pieces % 2 == 0) record.Settle();
+        if (pieces % 3 == 0) ExpectSameScreen(record.Screen(), fed, name);
+        if (HasFatalFailure()) return;
+      }
+      ExpectSameScreen(record.Screen(), fed, name);
+      if (HasFatalFailure()) return;
+    }
+  }
+  ScreenRecord record;
+  ScreenModel fed;
+  const std::string menu = "\x1b[2J\x1b[1;33m" + Lines(12) + "Your choice: ";
+  record.Add(menu);
+  fed.Feed(menu);
+  record.Settle();
+  EXPECT_EQ(record.Logged(), 0u);
+  ExpectSameScreen(record.Screen(), fed, "a menu");
+}
+
 TEST(ScreenRecord, ItsLogStaysShortOverAMegabyte) {
   struct Case {
     const char* name;
