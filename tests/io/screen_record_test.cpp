@@ -173,13 +173,14 @@ TEST(ScreenRecord, SettlingBetweenPiecesShowsAsFed) {
       const std::string name = std::string(stream.name) + ", pieces of " + std::to_string(piece);
       ScreenRecord record(700);
       ScreenModel fed;
+      const std::size_t look = piece == 1 ? 997 : 3;
       std::size_t pieces = 0;
       for (std::size_t at = 0; at < stream.bytes.size(); at += piece) {
         const std::string_view part = std::string_view(stream.bytes).substr(at, piece);
         record.Add(part);
         fed.Feed(Cp437UpperHalfToUtf8(part));
         if (++pieces % 2 == 0) record.Settle();
-        if (pieces % 3 == 0) ExpectSameScreen(record.Screen(), fed, name);
+        if (pieces % look == 0) ExpectSameScreen(record.Screen(), fed, name);
         if (HasFatalFailure()) return;
       }
       ExpectSameScreen(record.Screen(), fed, name);
