@@ -10,7 +10,10 @@ check_linker_flag(CXX "-fuse-ld=lld" GATEPOST_LLD_LINKS)
 if(GATEPOST_LLD_LINKS)
   set(LAGOON_ORDER ${CMAKE_CURRENT_SOURCE_DIR}/cmake/lagoon.order)
   target_compile_options(lagoon PRIVATE -ffunction-sections -fdata-sections)
+  # The C library's pointers freed at exit (one of them written as the time zone is read) lie
+  # before the variables, not on a page of their own after them.
+  set(LAGOON_SECTIONS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/lagoon_sections.ld)
   target_link_options(lagoon PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${LAGOON_ORDER}"
-                      "LINKER:--no-warn-symbol-ordering")
-  set_property(TARGET lagoon APPEND PROPERTY LINK_DEPENDS ${LAGOON_ORDER})
+                      "LINKER:--no-warn-symbol-ordering" "LINKER:-T,${LAGOON_SECTIONS}")
+  set_property(TARGET lagoon APPEND PROPERTY LINK_DEPENDS ${LAGOON_ORDER} ${LAGOON_SECTIONS})
 endif()

@@ -1,0 +1,2 @@
+/* Added to the linker's own layout of LAGOON QUIZ (cmake/start_up_order.cmake). */
+SECTIONS { __libc_freeres_ptrs (NOLOAD) : { *(__libc_freeres_ptrs) } } INSERT BEFORE .bss;
