@@ -92,6 +92,7 @@ std::size_t ScreenFollower::Escape(std::string_view log, std::size_t at) {
       const std::string_view params = log.substr(at + 2, next - at - 2);
       const char final = static_cast<char>(byte);
       if (!KeepsPlain(params, final)) EndPlain();
+      if (ScreenModel::ErasesAll(params, final)) cut_ = {at, flow_};
       flow_.Sequence(params, final);
       return next + 1;
     }
@@ -171,7 +172,7 @@ void ScreenFollower::Glyphs(std::size_t at, std::size_t count) {
 }
 
 ScreenFollower::Place ScreenFollower::LatestCut() const {
-  return count_ >= kLinesThatClear ? Oldest() : cut_;
+  return ScrolledAway() ? Oldest() : cut_;
 }
 
 std::size_t ScreenFollower::PlainFrom() const {

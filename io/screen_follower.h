@@ -1,7 +1,9 @@
 // A stream of bytes for the caller's screen followed as a screen model reads it, without its
 // cells: the flow (cursor, saved cursor, modes, scroll region) after what was read, and the
-// places where the stream can be cut, those after which plain text advances the line enough
-// times to scroll every row away. Each byte is read once, whatever the pieces it comes in.
+// places where the stream can be cut, those from which nothing of the screen before is left:
+// a sequence that erases the whole screen, or plain text that advances the line enough times
+// to scroll every row of a screen-wide region away. Each byte is read once, whatever the pieces
+// it comes in.
 #pragma once
 
 #include <array>
@@ -50,11 +52,14 @@ class ScreenFollower {
   }
   // Plain text ends: the last place in it that had enough line advances after it is a cut.
   void EndPlain() {
-    if (count_ >= kLinesThatClear) cut_ = lines_[count_ % kLinesThatClear];
+    if (ScrolledAway()) cut_ = Oldest();
     count_ = 0;
   }
   const Place& Oldest() const {
     return lines_[count_ < kLinesThatClear ? 0 : count_ % kLinesThatClear];
+  }
+  bool ScrolledAway() const {
+    return count_ >= kLinesThatClear && Oldest().flow.WholeScreenScrolls();
   }
 
   ScreenModel::Flow flow_;

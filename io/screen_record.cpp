@@ -7,7 +7,7 @@
 namespace gatepost {
 
 ScreenRecord::ScreenRecord(std::size_t compactAt)
-    : compactAt_(compactAt), limit_(compactAt), follower_(model_.Flowing()) {}
+    : compactAt_(compactAt), limit_(compactAt), follower_(start_) {}
 
 void ScreenRecord::Add(std::string_view cp437) {
   log_.append(cp437);
@@ -22,26 +22,40 @@ void ScreenRecord::Add(std::string_view cp437) {
 // A sequence the log ends in the middle of shows nothing yet: it stays in the log.
 const ScreenModel& ScreenRecord::Screen() {
   Fold(follower_.Stopped());
-  return model_;
+  return Model();
 }
 
 void ScreenRecord::Settle() {
-  Screen();
+  if (const ScreenFollower::Place cut = follower_.LatestCut(); cut.at > 0) CutAt(cut);
+  if (model_ != nullptr || log_.size() >= sizeof(ScreenModel)) Screen();
   log_.shrink_to_fit();
 }
 
+ScreenModel& ScreenRecord::Model() {
+  if (model_ == nullptr) {
+    model_ = std::make_unique<ScreenModel>();
+    model_->Restart(start_);
+  }
+  return *model_;
+}
+
+void ScreenRecord::CutAt(const ScreenFollower::Place& cut) {
+  start_ = cut.flow;
+  model_.reset();
+  log_.erase(0, cut.at);
+  follower_.Drop(cut.at);
+}
+
 void ScreenRecord::Fold(std::size_t count) {
-  model_.Feed(Cp437UpperHalfToUtf8(std::string_view(log_).substr(0, count)));
+  if (count == 0 && model_ == nullptr) return;
+  Model().Feed(Cp437UpperHalfToUtf8(std::string_view(log_).substr(0, count)));
   log_.erase(0, count);
   follower_.Drop(count);
 }
 
 void ScreenRecord::Compact() {
-  const ScreenFollower::Place cut = follower_.LatestCut();
-  if (cut.at > 0 && cut.flow.WholeScreenScrolls()) {
-    model_.Restart(cut.flow);
-    log_.erase(0, cut.at);
-    follower_.Drop(cut.at);
+  if (const ScreenFollower::Place cut = follower_.LatestCut(); cut.at > 0) {
+    CutAt(cut);
     return;
   }
   // Line advances that may yet make a cut are kept while they are few bytes.

@@ -1,11 +1,12 @@
 // The caller's screen as the door's output drew it, kept for almost nothing a byte: what is
 // sent is logged, and a screen model is fed from the log only when someone looks. The log is
-// kept short by dropping what can no longer show: after a stretch of plain text that scrolls
-// every row off the screen, the screen depends only on the flow (cursor, modes, region) where
-// it began, which a follower of the log knows.
+// kept short by dropping what can no longer show: after the screen is cleared, or after a
+// stretch of plain text that scrolls every row off the screen, the screen depends only on the
+// flow (cursor, modes, region) where that began, which a follower of the log knows.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,18 +28,25 @@ class ScreenRecord {
   const ScreenModel& Screen();
   // Bytes logged and not yet read into the model.
   std::size_t Logged() const { return log_.size(); }
-  // For a door going idle: what is logged is read into the model and the log's room given back,
-  // so a door waiting at a screen keeps one screen of cells rather than the bytes that drew it.
+  // For a door going idle: the screen is kept in the smaller of its two forms, the log since
+  // the latest place that left nothing of the screen before it (a menu drawn on a cleared
+  // screen: a few kB) or one screen of cells; the other's room is given back.
   void Settle();
 
  private:
+  ScreenModel& Model();
+  // What the log holds before `cut` can no longer show.
+  void CutAt(const ScreenFollower::Place& cut);
   void Compact();
   // Feeds the model the log's first `count` bytes and drops them.
   void Fold(std::size_t count);
 
   std::size_t compactAt_;
   std::size_t limit_;
-  ScreenModel model_;  // the screen where the log begins
+  // Where the log begins: the screen `model_` holds, or without one a blank screen with this
+  // flow.
+  ScreenModel::Flow start_;
+  std::unique_ptr<ScreenModel> model_;
   std::string log_;
   ScreenFollower follower_;
 };

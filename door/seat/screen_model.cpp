@@ -153,6 +153,10 @@ void ScreenModel::Feed(std::string_view utf8) {
   }
 }
 
+bool ScreenModel::ErasesAll(std::string_view params, char final) {
+  return final == 'J' && (params.empty() || params[0] != '?') && NumberAt(params, 0) == 2;
+}
+
 void ScreenModel::Restart(const Flow& flow) {
   const Cell blank;
   for (Cell& cell : cells_)

@@ -60,6 +60,8 @@ class ScreenModel {
   };
 
   ScreenModel();
+  // Whether a control sequence (ESC [ params final) erases every cell, whatever was there.
+  static bool ErasesAll(std::string_view params, char final);
   void Feed(std::string_view utf8);
   // Whether the drawing fed so far ends between sequences and characters.
   bool Settled() const { return sequenceLength_ == 0 && glyphLength_ == 0; }

@@ -165,8 +165,8 @@ TEST(ScreenRecord, ShowsWhatAModelFedEveryByteShows) {
   }
 }
 
-// A door going idle reads its log into the model and gives the log's room back, between any two
-// pieces: the screen shows as fed all the same, and a log read to its end keeps nothing.
+// A door going idle keeps its screen as the log since the screen was last wiped or as cells,
+// between any two pieces: the screen shows as fed all the same.
 TEST(ScreenRecord, SettlingBetweenPiecesShowsAsFed) {
   for (const Stream& stream : Streams()) {
     for (std::size_t piece : {1, 81, 1000}) {
@@ -187,14 +187,50 @@ TEST(ScreenRecord, SettlingBetweenPiecesShowsAsFed) {
       if (HasFatalFailure()) return;
     }
   }
-  ScreenRecord record;
-  ScreenModel fed;
-  const std::string menu = "\x1b[2J\x1b[1;33m" + Lines(12) + "Your choice: ";
-  record.Add(menu);
-  fed.Feed(menu);
-  record.Settle();
-  EXPECT_EQ(record.Logged(), 0u);
-  ExpectSameScreen(record.Screen(), fed, "a menu");
+}
+
+// Settled, the record keeps the smaller form: a short drawing on a blank or wiped screen as its
+// bytes from the start or the wipe on, anything else as the screen's cells, with nothing left in
+// the log.
+TEST(ScreenRecord, SettledKeepsAShortDrawingOnAWipedScreenAsItsBytes) {
+  const std::string menu = "\x1b[1;33;44m" + Lines(12) + "Your choice: ";
+  // Drawn over and over from the top: no place to cut it, and more bytes than its cells take.
+  std::string redrawn;
+  for (int i = 0; i < 30; ++i)
+    redrawn += "\x1b[H" + Lines(20);
+  ASSERT_GT(redrawn.size(), sizeof(ScreenModel));
+  struct Case {
+    const char* name;
+    std::string before;  // what the kept bytes follow
+    std::string kept;    // the bytes kept in the log
+  };
+  const Case cases[] = {
+      {"a menu on a cleared screen", "", "\x1b[2J" + menu},
+      {"a menu on the blank screen of the start", "", menu},
+      {"a menu after a long drawing and a clear", redrawn, "\x1b[2J" + menu},
+      {"a clear written as 02J, in a scroll region", redrawn + "\x1b[5;20r", "\x1b[02J" + menu},
+      {"a long drawing", redrawn, ""},
+      {"a clear followed by a long drawing", "\x1b[2J" + redrawn, ""},
+      {"only the row erased", redrawn + "\x1b[2K" + menu, ""},
+      {"erased below the cursor only", redrawn + "\x1b[J" + menu, ""},
+      {"a private erase", redrawn + "\x1b[?2J" + menu, ""},
+  };
+  for (const Case& one : cases) {
+    ScreenRecord record;
+    ScreenModel fed;
+    const std::string stream = one.before + one.kept;
+    record.Add(stream);
+    fed.Feed(stream);
+    record.Settle();
+    EXPECT_EQ(record.Logged(), one.kept.size()) << one.name;
+    ExpectSameScreen(record.Screen(), fed, one.name);
+    // Drawn on after a look, and settled again.
+    record.Add("\x1b[7mmore\r\n");
+    fed.Feed("\x1b[7mmore\r\n");
+    record.Settle();
+    ExpectSameScreen(record.Screen(), fed, std::string(one.name) + ", drawn on");
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST(ScreenRecord, ItsLogStaysShortOverAMegabyte) {
