@@ -171,8 +171,18 @@ void ScreenFollower::Glyphs(std::size_t at, std::size_t count) {
   }
 }
 
+ScreenFollower::Place ScreenFollower::OldestPlace() const {
+  const Advance& oldest = Oldest();
+  Place place{oldest.at, flow_};
+  place.flow.cursor = {oldest.row, oldest.col, oldest.pen};
+  place.flow.pendingWrap = oldest.pendingWrap;
+  place.flow.autowrap = oldest.autowrap;
+  place.flow.cursorVisible = oldest.cursorVisible;
+  return place;
+}
+
 ScreenFollower::Place ScreenFollower::LatestCut() const {
-  return ScrolledAway() ? Oldest() : cut_;
+  return ScrolledAway() ? OldestPlace() : cut_;
 }
 
 std::size_t ScreenFollower::PlainFrom() const {

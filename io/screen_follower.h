@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "door/seat/screen_model.h"
@@ -46,27 +47,45 @@ class ScreenFollower {
   std::size_t Colours(std::string_view log, std::size_t from);
   void Control(std::size_t at, char byte);
   void Glyphs(std::size_t at, std::size_t count);
+  // A line advance of plain text: where it is and what plain text may have changed of the flow
+  // by then (the saved cursor and the region stay as they were where it began).
+  struct Advance {
+    std::size_t at = 0;
+    std::uint8_t row = 0;
+    std::uint8_t col = 0;
+    ScreenModel::Pen pen;
+    bool pendingWrap = false;
+    bool autowrap = true;
+    bool cursorVisible = true;
+  };
+
   void LineAdvance(std::size_t at) {
-    lines_[count_ % kLinesThatClear] = {at, flow_};
+    const ScreenModel::Cursor& cursor = flow_.cursor;
+    lines_[count_ % kLinesThatClear] = {at,
+                                        static_cast<std::uint8_t>(cursor.row),
+                                        static_cast<std::uint8_t>(cursor.col),
+                                        cursor.pen,
+                                        flow_.pendingWrap,
+                                        flow_.autowrap,
+                                        flow_.cursorVisible};
     ++count_;
   }
   // Plain text ends: the last place in it that had enough line advances after it is a cut.
   void EndPlain() {
-    if (ScrolledAway()) cut_ = Oldest();
+    if (ScrolledAway()) cut_ = OldestPlace();
     count_ = 0;
   }
-  const Place& Oldest() const {
+  const Advance& Oldest() const {
     return lines_[count_ < kLinesThatClear ? 0 : count_ % kLinesThatClear];
   }
-  bool ScrolledAway() const {
-    return count_ >= kLinesThatClear && Oldest().flow.WholeScreenScrolls();
-  }
+  Place OldestPlace() const;
+  bool ScrolledAway() const { return count_ >= kLinesThatClear && flow_.WholeScreenScrolls(); }
 
   ScreenModel::Flow flow_;
   std::size_t read_ = 0;
   Place cut_;
   // The latest line advances of the plain text being read, and how many it has had.
-  std::array<Place, kLinesThatClear> lines_{};
+  std::array<Advance, kLinesThatClear> lines_{};
   std::size_t count_ = 0;
 };
 
