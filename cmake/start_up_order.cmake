@@ -10,10 +10,13 @@ check_linker_flag(CXX "-fuse-ld=lld" GATEPOST_LLD_LINKS)
 if(GATEPOST_LLD_LINKS)
   set(LAGOON_ORDER ${CMAKE_CURRENT_SOURCE_DIR}/cmake/lagoon.order)
   target_compile_options(lagoon PRIVATE -ffunction-sections -fdata-sections)
-  # The C library's pointers freed at exit (one of them written as the time zone is read) lie
-  # before the variables, not on a page of their own after them.
+  # The link's map tells tools/order-start-up which variables the link places as one piece.
+  # The C library's tables of stream functions, never written, lie before the variables and not
+  # amid them, and its pointers freed at exit (one of them written as the time zone is read)
+  # before them, not on a page of their own after them.
   set(LAGOON_SECTIONS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/lagoon_sections.ld)
   target_link_options(lagoon PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${LAGOON_ORDER}"
-                      "LINKER:--no-warn-symbol-ordering" "LINKER:-T,${LAGOON_SECTIONS}")
+                      "LINKER:--no-warn-symbol-ordering" "LINKER:-T,${LAGOON_SECTIONS}"
+                      "LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/lagoon.map" "LINKER:--no-demangle")
   set_property(TARGET lagoon APPEND PROPERTY LINK_DEPENDS ${LAGOON_ORDER} ${LAGOON_SECTIONS})
 endif()
