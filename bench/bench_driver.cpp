@@ -157,6 +157,12 @@ struct Program {
       probeSeenTo = at + 1;
       WriteAll(caller, probesAnswered++ == 0 ? "\x1b[1;2R" : "\x1b[1;4R");
     }
+    // What was looked through is not looked through again, as a terminal reads each byte once:
+    // only a probe cut short at the end may still complete.
+    const std::size_t probeLength = std::strlen(kProbe);
+    if (callerOut.size() >= probeLength) {
+      probeSeenTo = std::max(probeSeenTo, callerOut.size() - probeLength + 1);
+    }
   }
 
   bool WaitForCaller(const std::string& text, std::size_t from, int timeoutMs) {
