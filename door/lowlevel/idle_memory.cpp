@@ -1,14 +1,19 @@
 #include "door/lowlevel/idle_memory.h"
 
+#include <fcntl.h>
 #include <malloc.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <system_error>
 
 #include "door/lowlevel/local_console.h"
 #include "door/serial/comm_control.h"
@@ -36,20 +41,44 @@ struct StackRange {
   std::uintptr_t high = 0;
 };
 
-// The main thread's stack as the system laid it out (nothing else is mapped there); empty when
-// unknown.
+// The addresses a line of the list of mappings begins with ("low-high ..."); empty when there
+// are none.
+StackRange Addresses(const char* from, const char* end) {
+  StackRange range;
+  const auto low = std::from_chars(from, end, range.low, 16);
+  if (low.ec != std::errc() || low.ptr == end || *low.ptr != '-') return {};
+  if (std::from_chars(low.ptr + 1, end, range.high, 16).ec != std::errc()) return {};
+  return range;
+}
+
+// The main thread's stack as mapped when first asked (it only grows after), from the system's
+// list of mappings read without the heap: a reader's buffer freed would stay cached in the pages
+// that are to be given back. Empty when unknown.
 StackRange MainStack() {
   static const StackRange range = [] {
     StackRange found;
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return found;
-    void* low = nullptr;
-    std::size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
-      found.low = reinterpret_cast<std::uintptr_t>(low);
-      found.high = found.low + size;
+    const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return found;
+    constexpr std::string_view kStack = "[stack]";
+    char block[512];
+    char start[48];  // a line's first bytes: its addresses
+    std::size_t kept = 0;
+    char last[kStack.size()] = {};  // its last bytes
+    ssize_t count = 0;
+    while ((count = ::read(fd, block, sizeof block)) > 0) {
+      for (const char byte : std::string_view(block, static_cast<std::size_t>(count))) {
+        if (byte != '\n') {
+          if (kept < sizeof start) start[kept++] = byte;
+          std::memmove(last, last + 1, sizeof last - 1);
+          last[sizeof last - 1] = byte;
+          continue;
+        }
+        if (std::string_view(last, sizeof last) == kStack) found = Addresses(start, start + kept);
+        kept = 0;
+        std::fill(std::begin(last), std::end(last), '\0');
+      }
     }
-    pthread_attr_destroy(&attributes);
+    ::close(fd);
     return found;
   }();
   return range;
@@ -75,8 +104,6 @@ void GiveBackIdleMemory(long milliseconds) {
   ReleaseCommOutputRoom();
   Console().ReleaseOutputRoom();
   if (alsoGiveBack != nullptr) alsoGiveBack();
-  // Where the stack lies is asked first: the asking takes heap of its own.
-  MainStack();
   malloc_trim(0);
   GiveBackStackBelow();
   heapEndThen = sbrk(0);
