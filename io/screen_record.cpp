@@ -6,17 +6,26 @@
 
 namespace gatepost {
 
+namespace {
+
+// The log's room is never less: a smaller buffer left behind as the log grows would stay cached
+// by the heap for its size, holding a page that the idle door could give back.
+constexpr std::size_t kLeastRoom = 1280;
+
+}  // namespace
+
 ScreenRecord::ScreenRecord(std::size_t compactAt)
     : compactAt_(compactAt), limit_(compactAt), follower_(start_) {}
 
 void ScreenRecord::Add(std::string_view cp437) {
+  if (log_.capacity() < kLeastRoom) log_.reserve(std::max(kLeastRoom, log_.size() + cp437.size()));
   log_.append(cp437);
   follower_.Read(log_);
   if (log_.size() <= limit_) return;
   Compact();
   limit_ = std::max(compactAt_, 2 * log_.size());
   // A screen file's worth of room is not kept for the rest of the call.
-  if (log_.capacity() > 2 * limit_) log_.shrink_to_fit();
+  if (log_.capacity() > 2 * limit_) ShrinkLog();
 }
 
 // A sequence the log ends in the middle of shows nothing yet: it stays in the log.
@@ -28,7 +37,20 @@ const ScreenModel& ScreenRecord::Screen() {
 void ScreenRecord::Settle() {
   if (const ScreenFollower::Place cut = follower_.LatestCut(); cut.at > 0) CutAt(cut);
   if (model_ != nullptr || log_.size() >= sizeof(ScreenModel)) Screen();
-  log_.shrink_to_fit();
+  ShrinkLog();
+}
+
+void ScreenRecord::ShrinkLog() {
+  if (log_.empty()) {
+    std::string().swap(log_);
+    return;
+  }
+  const std::size_t room = std::max(kLeastRoom, log_.size());
+  if (log_.capacity() <= room) return;
+  std::string kept;
+  kept.reserve(room);
+  kept = log_;
+  log_.swap(kept);
 }
 
 ScreenModel& ScreenRecord::Model() {

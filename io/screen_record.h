@@ -40,6 +40,9 @@ class ScreenRecord {
   void Compact();
   // Feeds the model the log's first `count` bytes and drops them.
   void Fold(std::size_t count);
+  // The log's room brought down to what it holds, though never below a least room that keeps
+  // its buffers out of the heap's cache of small blocks; none when it is empty.
+  void ShrinkLog();
 
   std::size_t compactAt_;
   std::size_t limit_;
