@@ -180,8 +180,15 @@ std::string PositionSequence() {
 void ShowRunOnConsole(std::string_view bytes, bool fromText) {
   if (fromText) {
     Console().WriteText(bytes);
-  } else {
-    Console().Write(bytes);
+    return;
+  }
+  // The door's own sequences one at a time, as an echo's go: the console leaves out a move to
+  // where its cursor was just moved.
+  while (!bytes.empty()) {
+    std::size_t next = bytes.find('\x1b', 1);
+    if (next == std::string_view::npos) next = bytes.size();
+    Console().WriteSequence(bytes.substr(0, next));
+    bytes.remove_prefix(next);
   }
 }
 

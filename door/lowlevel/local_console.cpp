@@ -77,6 +77,7 @@ LocalConsole::LocalConsole(int outFd, bool utf8) : outFd_(outFd), utf8_(utf8) {}
 void LocalConsole::SetMirror(ConsoleMirror* mirror) {
   const bool drawn = Drawn();
   mirror_ = mirror;
+  justMoved_ = false;
   if (drawn || !Drawn()) return;
   // Nothing was followed meanwhile: no sequence is half read, no wrap pending.
   sequence_.clear();
@@ -94,6 +95,7 @@ void LocalConsole::Send(std::string_view bytes) {
 }
 
 void LocalConsole::Emit(std::string_view bytes) {
+  justMoved_ = false;
   if (GatheringOutput()) {
     gathered_.append(bytes);
     if (gathered_.size() >= kGatheredOutputLimit) Flush();
@@ -110,6 +112,8 @@ void LocalConsole::Deliver(std::string_view bytes) {
   } else {
     Send(Utf8GlyphsToStandIns(bytes));
   }
+  // Dropped output may have held the last move.
+  if (unread_) justMoved_ = false;
 }
 
 void LocalConsole::Flush() {
@@ -328,6 +332,10 @@ void LocalConsole::WriteSequence(std::string_view sequence) {
     Write(sequence);
     return;
   }
+  if (justMoved_ && (sequence == CursorSequence(row_, col_, 'H').View() ||
+                     sequence == CursorSequence(row_, col_, 'f').View())) {
+    return;
+  }
   EmitWindowIfNeeded();
   ApplySequence(sequence.back(), params);
   Emit(sequence);
@@ -350,10 +358,14 @@ void LocalConsole::NewLine() {
 
 void LocalConsole::MoveCursor(int row, int col) {
   if (!Drawn()) return;
-  row_ = row < 1 ? 1 : (row > kRows ? kRows : row);
-  col_ = col < 1 ? 1 : (col > kColumns ? kColumns : col);
+  row = row < 1 ? 1 : (row > kRows ? kRows : row);
+  col = col < 1 ? 1 : (col > kColumns ? kColumns : col);
+  if (justMoved_ && row == row_ && col == col_) return;
+  row_ = row;
+  col_ = col;
   pendingWrap_ = false;
   Emit(CursorSequence(row_, col_, 'H').View());
+  justMoved_ = !unread_;
 }
 
 void LocalConsole::SetColor(int fg, int bg) {
@@ -462,6 +474,7 @@ void LocalConsole::Finish(bool endLine) {
   FlushGatheredOutput();
   std::string_view finish = FinishSequence();
   Send(endLine ? finish : finish.substr(0, finish.size() - 2));
+  justMoved_ = false;
   windowTop_ = 1;
   windowBottom_ = kRows;
   emittedTop_ = 0;

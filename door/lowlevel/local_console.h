@@ -127,6 +127,9 @@ class LocalConsole {
   int emittedBottom_ = 0;
   int attr_ = 7;
   std::string sequence_;  // an escape sequence begun in the stream
+  // The last bytes emitted moved the cursor to row_, col_ and reached the terminal: another
+  // move there would change nothing (an echo moves there for the caller's screen and the bar).
+  bool justMoved_ = false;
 };
 
 // The platform's console (door/platform.h); one without a terminal unless another is installed.

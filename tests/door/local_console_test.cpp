@@ -214,6 +214,75 @@ TEST_F(LocalConsoleTest, AWholeSequenceIsTakenAsItsBytesWritten) {
   }
 }
 
+// A move to where the console's last move just put the cursor changes nothing on any terminal
+// and is not sent again (an echo moves there for the caller's screen and for the bar); bytes
+// sent between the two, or a move elsewhere, keep both.
+TEST_F(LocalConsoleTest, AMoveToWhereTheLastMoveWentIsNotSentAgain) {
+  struct Case {
+    const char* name;
+    void (*steps)(LocalConsole& local);
+    std::string sent;
+    int row;
+    int col;
+  } cases[] = {
+      {"move twice",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 28);
+         local.MoveCursor(3, 28);
+       },
+       "\x1b[3;28H", 3, 28},
+      {"move, then the same place as sequences",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 28);
+         local.WriteSequence("\x1b[3;28f");
+         local.WriteSequence("\x1b[3;28H");
+       },
+       "\x1b[3;28H", 3, 28},
+      {"a colour between",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 28);
+         local.SetColor(7, 0);
+         local.MoveCursor(3, 28);
+       },
+       "\x1b[3;28H\x1b[0;37;40m\x1b[3;28H", 3, 28},
+      {"text between",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 28);
+         local.Write("x");
+         local.MoveCursor(3, 28);
+       },
+       "\x1b[3;28Hx\x1b[3;28H", 3, 28},
+      {"elsewhere",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 28);
+         local.MoveCursor(3, 29);
+         local.WriteSequence("\x1b[4;29f");
+       },
+       "\x1b[3;28H\x1b[3;29H\x1b[4;29f", 4, 29},
+      {"a move kept on the screen, then the sequence it was kept from",
+       [](LocalConsole& local) {
+         local.MoveCursor(99, 99);
+         local.WriteSequence("\x1b[99;99H");
+       },
+       "\x1b[25;80H\x1b[99;99H", 25, 80},
+      {"a sequence, then a move there",
+       [](LocalConsole& local) {
+         local.WriteSequence("\x1b[3;28f");
+         local.MoveCursor(3, 28);
+       },
+       "\x1b[3;28f\x1b[3;28H", 3, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Console().Write("\x1b[1;1H");
+    console.clear();
+    c.steps(Console());
+    EXPECT_EQ(console, c.sent);
+    EXPECT_EQ(Console().CursorRow(), c.row);
+    EXPECT_EQ(Console().CursorCol(), c.col);
+  }
+}
+
 TEST_F(LocalConsoleTest, HugeCountsInAScreenFileKeepTheCursorOnTheScreen) {
   struct Case {
     const char* bytes;
@@ -255,6 +324,25 @@ TEST(UnreadConsole, DrawingGoesOnAndResumesWhenTheTerminalIsReadAgain) {
   EXPECT_FALSE(ReadUntilQuiet(reader, 100).empty());
   console.Write("read again");
   EXPECT_NE(ReadUntilQuiet(reader, 100).find("read again"), std::string::npos);
+  close(reader);
+  close(terminal);
+}
+
+// A move the unread terminal never got is sent again, though the console moved there last.
+TEST(UnreadConsole, AMoveThatWasDroppedIsSentAgain) {
+  int reader = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&reader, &terminal, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
+  LocalConsole console(terminal, true);
+  const std::string screenful(80 * 23, 'x');
+  for (int i = 0; i < 200; ++i)
+    console.Write(screenful);
+  console.MoveCursor(5, 5);
+  const std::string before = ReadUntilQuiet(reader, 100);
+  EXPECT_EQ(before.find("\x1b[5;5H"), std::string::npos);
+  console.MoveCursor(5, 5);
+  EXPECT_NE(ReadUntilQuiet(reader, 100).find("\x1b[5;5H"), std::string::npos);
   close(reader);
   close(terminal);
 }
