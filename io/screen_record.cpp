@@ -25,7 +25,7 @@ void ScreenRecord::Add(std::string_view cp437) {
   Compact();
   limit_ = std::max(compactAt_, 2 * log_.size());
   // A screen file's worth of room is not kept for the rest of the call.
-  if (log_.capacity() > 2 * limit_) ShrinkLog();
+  if (log_.capacity() > 2 * limit_) ShrinkLog(false);
 }
 
 // A sequence the log ends in the middle of shows nothing yet: it stays in the log.
@@ -34,19 +34,24 @@ const ScreenModel& ScreenRecord::Screen() {
   return Model();
 }
 
+// A screen drawn since the last time leaves the log's room as its drawing grew it: that goes.
+// Without one the door was typed at, and room up to twice what the log holds stays, which the
+// typing goes on filling: a log brought down to its size at every wait would grow the heap at
+// the next key, each time giving reason to give memory back again.
 void ScreenRecord::Settle() {
-  if (const ScreenFollower::Place cut = follower_.LatestCut(); cut.at > 0) CutAt(cut);
+  const ScreenFollower::Place cut = follower_.LatestCut();
+  if (cut.at > 0) CutAt(cut);
   if (model_ != nullptr || log_.size() >= sizeof(ScreenModel)) Screen();
-  ShrinkLog();
+  ShrinkLog(cut.at == 0);
 }
 
-void ScreenRecord::ShrinkLog() {
+void ScreenRecord::ShrinkLog(bool spare) {
   if (log_.empty()) {
     std::string().swap(log_);
     return;
   }
   const std::size_t room = std::max(kLeastRoom, log_.size());
-  if (log_.capacity() <= room) return;
+  if (log_.capacity() <= (spare ? 2 * room : room)) return;
   std::string kept;
   kept.reserve(room);
   kept = log_;

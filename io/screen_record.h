@@ -40,9 +40,10 @@ class ScreenRecord {
   void Compact();
   // Feeds the model the log's first `count` bytes and drops them.
   void Fold(std::size_t count);
-  // The log's room brought down to what it holds, though never below a least room that keeps
-  // its buffers out of the heap's cache of small blocks; none when it is empty.
-  void ShrinkLog();
+  // The log's room brought down to what it holds (with `spare`, only when more than half of it
+  // is unused), though never below a least room that keeps its buffers out of the heap's cache
+  // of small blocks; none when it is empty.
+  void ShrinkLog(bool spare);
 
   std::size_t compactAt_;
   std::size_t limit_;
