@@ -310,41 +310,44 @@ TEST_F(LocalConsoleTest, ShowsThePcCharacterSet) {
   EXPECT_EQ(local.Row(2), "↑↓→█ét");
 }
 
-// A board that gives the door a pty and never reads it: the door's drawing does not stop the
-// call, and a terminal that is read again gets the drawing again.
-TEST(UnreadConsole, DrawingGoesOnAndResumesWhenTheTerminalIsReadAgain) {
+// A board that gives the door a pty and never reads it: the console has drawn far more than
+// the pty holds.
+class UnreadConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&reader, &terminal, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
+    console = std::make_unique<LocalConsole>(terminal, true);
+    const std::string screenful(80 * 23, 'x');
+    for (int i = 0; i < 200; ++i)
+      console->Write(screenful);
+  }
+  void TearDown() override {
+    console.reset();
+    if (reader >= 0) close(reader);
+    if (terminal >= 0) close(terminal);
+  }
+
   int reader = -1;
   int terminal = -1;
-  ASSERT_EQ(openpty(&reader, &terminal, nullptr, nullptr, nullptr), 0);
-  ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
-  LocalConsole console(terminal, true);
-  const std::string screenful(80 * 23, 'x');
-  for (int i = 0; i < 200; ++i)  // far more than the pty holds
-    console.Write(screenful);
+  std::unique_ptr<LocalConsole> console;
+};
+
+// The door's drawing does not stop the call, and a terminal that is read again gets the drawing
+// again.
+TEST_F(UnreadConsole, DrawingGoesOnAndResumesWhenTheTerminalIsReadAgain) {
   EXPECT_FALSE(ReadUntilQuiet(reader, 100).empty());
-  console.Write("read again");
+  console->Write("read again");
   EXPECT_NE(ReadUntilQuiet(reader, 100).find("read again"), std::string::npos);
-  close(reader);
-  close(terminal);
 }
 
 // A move the unread terminal never got is sent again, though the console moved there last.
-TEST(UnreadConsole, AMoveThatWasDroppedIsSentAgain) {
-  int reader = -1;
-  int terminal = -1;
-  ASSERT_EQ(openpty(&reader, &terminal, nullptr, nullptr, nullptr), 0);
-  ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
-  LocalConsole console(terminal, true);
-  const std::string screenful(80 * 23, 'x');
-  for (int i = 0; i < 200; ++i)
-    console.Write(screenful);
-  console.MoveCursor(5, 5);
+TEST_F(UnreadConsole, AMoveThatWasDroppedIsSentAgain) {
+  console->MoveCursor(5, 5);
   const std::string before = ReadUntilQuiet(reader, 100);
   EXPECT_EQ(before.find("\x1b[5;5H"), std::string::npos);
-  console.MoveCursor(5, 5);
+  console->MoveCursor(5, 5);
   EXPECT_NE(ReadUntilQuiet(reader, 100).find("\x1b[5;5H"), std::string::npos);
-  close(reader);
-  close(terminal);
 }
 
 TEST(Cp437, MatchesTheSystemsTableAboveAscii) {
