@@ -205,7 +205,8 @@ void ShowShaped(const std::string& callerBytes, std::size_t plainSize, int bell,
       WriteString(callerBytes);
     }
   }
-  if (Door.ScreenOn == -1) {
+  // Nothing of the console is kept while nobody looks at it.
+  if (Door.ScreenOn == -1 && Console().Drawn()) {
     Console().MoveCursor(Door.CursorRow, Door.CursorCol);
     consoleRuns();
   }

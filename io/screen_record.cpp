@@ -11,6 +11,9 @@ namespace {
 // The log's room is never less: a smaller buffer left behind as the log grows would stay cached
 // by the heap for its size, holding a page that the idle door could give back.
 constexpr std::size_t kLeastRoom = 1280;
+// Bytes the follower may leave unread: a typed key's echo is read with the next keys', once for
+// many of them, and not while the caller waits for the next echo.
+constexpr std::size_t kUnreadAtMost = 2048;
 
 }  // namespace
 
@@ -19,9 +22,15 @@ ScreenRecord::ScreenRecord(std::size_t compactAt)
 
 void ScreenRecord::Add(std::string_view cp437) {
   if (log_.capacity() < kLeastRoom) log_.reserve(std::max(kLeastRoom, log_.size() + cp437.size()));
+  // Once a screen of cells is the smaller form, a full log is folded into them rather than
+  // grown: a caller typing on moves no heap, which would give the door memory to give back
+  // at every wait.
+  if (log_.size() + cp437.size() > log_.capacity() && CellsAreSmaller()) Screen();
   log_.append(cp437);
-  follower_.Read(log_);
-  if (log_.size() <= limit_) return;
+  if (log_.size() <= limit_) {
+    if (log_.size() - follower_.Stopped() >= kUnreadAtMost) follower_.Read(log_);
+    return;
+  }
   Compact();
   limit_ = std::max(compactAt_, 2 * log_.size());
   // A screen file's worth of room is not kept for the rest of the call.
@@ -30,6 +39,7 @@ void ScreenRecord::Add(std::string_view cp437) {
 
 // A sequence the log ends in the middle of shows nothing yet: it stays in the log.
 const ScreenModel& ScreenRecord::Screen() {
+  follower_.Read(log_);
   Fold(follower_.Stopped());
   return Model();
 }
@@ -39,9 +49,10 @@ const ScreenModel& ScreenRecord::Screen() {
 // typing goes on filling: a log brought down to its size at every wait would grow the heap at
 // the next key, each time giving reason to give memory back again.
 void ScreenRecord::Settle() {
+  follower_.Read(log_);
   const ScreenFollower::Place cut = follower_.LatestCut();
   if (cut.at > 0) CutAt(cut);
-  if (model_ != nullptr || log_.size() >= sizeof(ScreenModel)) Screen();
+  if (CellsAreSmaller()) Screen();
   ShrinkLog(cut.at == 0);
 }
 
@@ -81,6 +92,7 @@ void ScreenRecord::Fold(std::size_t count) {
 }
 
 void ScreenRecord::Compact() {
+  follower_.Read(log_);
   if (const ScreenFollower::Place cut = follower_.LatestCut(); cut.at > 0) {
     CutAt(cut);
     return;

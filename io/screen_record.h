@@ -26,8 +26,9 @@ class ScreenRecord {
   void Add(std::string_view cp437);
   // The screen they drew.
   const ScreenModel& Screen();
-  // Bytes logged and not yet read into the model.
+  // Bytes logged and not yet read into the model, and the room the log holds for them.
   std::size_t Logged() const { return log_.size(); }
+  std::size_t Room() const { return log_.capacity(); }
   // For a door going idle: the screen is kept in the smaller of its two forms, the log since
   // the latest place that left nothing of the screen before it (a menu drawn on a cleared
   // screen: a few kB) or one screen of cells; the other's room is given back.
@@ -35,6 +36,7 @@ class ScreenRecord {
 
  private:
   ScreenModel& Model();
+  bool CellsAreSmaller() const { return model_ != nullptr || log_.size() >= sizeof(ScreenModel); }
   // What the log holds before `cut` can no longer show.
   void CutAt(const ScreenFollower::Place& cut);
   void Compact();

@@ -233,6 +233,35 @@ TEST(ScreenRecord, SettledKeepsAShortDrawingOnAWipedScreenAsItsBytes) {
   }
 }
 
+// A caller typing at a prompt below a screen kept as cells: the log is folded into them as it
+// fills, never grown, so the typing moves no heap for the idle door to give back at each wait.
+TEST(ScreenRecord, KeysTypedBelowAScreenOfCellsGrowNoLog) {
+  std::string redrawn;
+  for (int i = 0; i < 30; ++i)
+    redrawn += "\x1b[H" + Lines(20);
+  ASSERT_GT(redrawn.size(), sizeof(ScreenModel));
+  ScreenRecord record;
+  ScreenModel fed;
+  record.Add(redrawn);
+  fed.Feed(redrawn);
+  record.Settle();
+  // What the door sends for a typed key: placed, coloured, reset.
+  const auto type = [&](int key) {
+    const std::string echo = "\x1b[22;" + std::to_string(1 + key % 79) + "f\x1b[1;37;40m" +
+                             std::string(1, static_cast<char>('a' + key % 26)) + "\x1b[0m";
+    record.Add(echo);
+    fed.Feed(echo);
+  };
+  // The first key finds the log given back, and takes the least room it ever has.
+  type(0);
+  const std::size_t room = record.Room();
+  for (int key = 1; key < 3000; ++key) {
+    type(key);
+    ASSERT_LE(record.Room(), room) << "key " << key;
+  }
+  ExpectSameScreen(record.Screen(), fed, "after the keys");
+}
+
 TEST(ScreenRecord, ItsLogStaysShortOverAMegabyte) {
   struct Case {
     const char* name;
