@@ -1,6 +1,7 @@
 #include "io/screen_record.h"
 
 #include <algorithm>
+#include <array>
 
 #include "door/lowlevel/cp437.h"
 
@@ -14,6 +15,8 @@ constexpr std::size_t kLeastRoom = 1280;
 // Bytes the follower may leave unread: a typed key's echo is read with the next keys', once for
 // many of them, and not while the caller waits for the next echo.
 constexpr std::size_t kUnreadAtMost = 2048;
+// The log's bytes a fold turns into the model's UTF-8 at a time.
+constexpr std::size_t kFoldPiece = 1024;
 
 }  // namespace
 
@@ -86,7 +89,15 @@ void ScreenRecord::CutAt(const ScreenFollower::Place& cut) {
 
 void ScreenRecord::Fold(std::size_t count) {
   if (count == 0 && model_ == nullptr) return;
-  Model().Feed(Cp437UpperHalfToUtf8(std::string_view(log_).substr(0, count)));
+  // A piece at a time through the stack: a fold takes no room on the heap, which would be
+  // given back at the next wait and taken again at the next fold.
+  ScreenModel& model = Model();
+  std::array<char, kFoldPiece * kLongestUtf8Form> utf8;
+  for (std::size_t at = 0; at < count; at += kFoldPiece) {
+    const std::string_view piece =
+        std::string_view(log_).substr(at, std::min(kFoldPiece, count - at));
+    model.Feed(std::string_view(utf8.data(), Cp437UpperHalfToUtf8(piece, utf8.data())));
+  }
   log_.erase(0, count);
   follower_.Drop(count);
 }
