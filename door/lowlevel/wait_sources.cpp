@@ -17,8 +17,45 @@ struct WaitSource {
   WaitCallback onReady;
 };
 
+struct WaitTimer {
+  int id;
+  LocalTime started;
+  long milliseconds;
+  std::function<void()> onDue;
+};
+
 std::vector<WaitSource> sources;
+std::vector<WaitTimer> timers;
 int lastId = 0;
+
+// The poll's time-out cut to the soonest timer's.
+int UntilSoonestTimer(int timeoutMs) {
+  if (timers.empty()) return timeoutMs;
+  const LocalTime now = TheClock().Now();
+  for (const WaitTimer& timer : timers) {
+    const long left = std::max(0L, timer.milliseconds - MillisecondsBetween(timer.started, now));
+    if (timeoutMs < 0 || left < timeoutMs) timeoutMs = static_cast<int>(left);
+  }
+  return timeoutMs;
+}
+
+// Each timer due is taken off before its callback runs, which may start or cancel timers.
+void RunDueTimers() {
+  if (timers.empty()) return;
+  const LocalTime now = TheClock().Now();
+  std::vector<int> due;
+  for (const WaitTimer& timer : timers) {
+    if (MillisecondsBetween(timer.started, now) >= timer.milliseconds) due.push_back(timer.id);
+  }
+  for (int id : due) {
+    auto found = std::find_if(timers.begin(), timers.end(),
+                              [id](const WaitTimer& timer) { return timer.id == id; });
+    if (found == timers.end()) continue;
+    std::function<void()> onDue = std::move(found->onDue);
+    timers.erase(found);
+    onDue();
+  }
+}
 
 }  // namespace
 
@@ -37,8 +74,22 @@ void SetWaitSourceEvents(int id, short events) {
   }
 }
 
+int StartWaitTimer(long milliseconds, std::function<void()> onDue) {
+  timers.push_back(WaitTimer{++lastId, TheClock().Now(), milliseconds, std::move(onDue)});
+  return lastId;
+}
+
+void CancelWaitTimer(int id) {
+  std::erase_if(timers, [id](const WaitTimer& timer) { return timer.id == id; });
+}
+
 int PollWithWaitSources(pollfd* fds, nfds_t count, int timeoutMs) {
-  if (sources.empty()) return TheClock().Poll(fds, count, timeoutMs);
+  timeoutMs = UntilSoonestTimer(timeoutMs);
+  if (sources.empty()) {
+    const int ready = TheClock().Poll(fds, count, timeoutMs);
+    RunDueTimers();
+    return ready;
+  }
 
   // The set and the ids stay between polls: a wait allocates nothing once they have grown.
   static std::vector<pollfd> set;
@@ -55,7 +106,10 @@ int PollWithWaitSources(pollfd* fds, nfds_t count, int timeoutMs) {
     fds[i].revents = set[i].revents;
     if (fds[i].revents != 0) ++ownReady;
   }
-  if (ready <= ownReady) return ownReady;
+  if (ready <= ownReady) {
+    RunDueTimers();
+    return ownReady;
+  }
 
   // A callback may unregister any source or register new ones, or wait itself (which polls
   // again through here): each is looked up again, from a copy of what this poll saw.
@@ -74,6 +128,7 @@ int PollWithWaitSources(pollfd* fds, nfds_t count, int timeoutMs) {
     WaitCallback onReady = found->onReady;
     onReady(one.revents);
   }
+  RunDueTimers();
   return ownReady;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gatepost/door_record.h>
@@ -40,6 +41,12 @@ constexpr std::size_t kMostQueued = 1024 * 1024;
 // Keys typed ahead of the door: past this a terminal floods and is dropped.
 constexpr std::size_t kMostTypedAhead = 4096;
 constexpr std::size_t kReadChunk = 4096;
+// Drawing that follows other drawing this soon is held and sent with what comes in the rest of
+// this time: a caller typing fast costs the door a send per batch, not one per key, and the
+// terminal still shows it sooner than an eye can tell.
+constexpr long kDrawingBatchMs = 10;
+// Held drawing past this goes at once: a screen file is sent as it is drawn.
+constexpr std::size_t kMostHeld = 4096;
 
 struct Client {
   int fd = -1;
@@ -69,12 +76,20 @@ class Seat : public ConsoleMirror {
   int listenSource = 0;
   std::vector<std::unique_ptr<Client>> clients;
   Client* typing = nullptr;  // the attached terminal whose keys came last
+  LocalTime drawingSent;
+  bool drawingEverSent = false;
+  int heldDrawingTimer = 0;  // sends the held drawing; 0 when none is held
 
   void Accept();
   void Serve(Client& client, short revents);
   void Drop(Client& client);
   void Send(Client& client, SeatMessage type, std::string_view payload);
+  // Queued only: false when that made the terminal too slow to keep.
+  bool Queue(Client& client, SeatMessage type, std::string_view payload);
   void Write(Client& client);
+  // The drawing just queued goes now, or with the batch it begins or joins.
+  void SendDrawing();
+  void SendHeldDrawing();
   void Take(Client& client, const SeatFrame& frame);
   void Forget();
   ScreenModel& Screen();
@@ -155,23 +170,62 @@ void Seat::Mirror(std::string_view utf8) {
   if (!watching) return;
   Screen().Feed(utf8);
   if (redrawing) return;
+  bool queued = false;
   for (const auto& client : clients) {
     if (!client->attached || client->lent) continue;
-    for (std::size_t at = 0; at < utf8.size(); at += kLargestSeatMessage)
-      Send(*client, SeatMessage::kOutput, utf8.substr(at, kLargestSeatMessage));
+    for (std::size_t at = 0; at < utf8.size(); at += kLargestSeatMessage) {
+      if (!Queue(*client, SeatMessage::kOutput, utf8.substr(at, kLargestSeatMessage))) break;
+      queued = true;
+    }
   }
+  if (queued) SendDrawing();
   std::erase_if(clients, [](const std::unique_ptr<Client>& client) { return client->fd < 0; });
   LookAway();
 }
 
-void Seat::Send(Client& client, SeatMessage type, std::string_view payload) {
-  if (client.fd < 0) return;
+void Seat::SendDrawing() {
+  if (heldDrawingTimer != 0) {
+    const bool full = std::any_of(clients.begin(), clients.end(), [](const auto& client) {
+      return client->queued.size() > kMostHeld;
+    });
+    if (full) SendHeldDrawing();
+    return;
+  }
+  const LocalTime now = TheClock().Now();
+  const long since = drawingEverSent ? MillisecondsBetween(drawingSent, now) : kDrawingBatchMs;
+  if (since >= kDrawingBatchMs) {
+    SendHeldDrawing();
+    return;
+  }
+  heldDrawingTimer = StartWaitTimer(kDrawingBatchMs - since, [this] {
+    heldDrawingTimer = 0;
+    SendHeldDrawing();
+    std::erase_if(clients, [](const std::unique_ptr<Client>& client) { return client->fd < 0; });
+    LookAway();
+  });
+}
+
+void Seat::SendHeldDrawing() {
+  if (heldDrawingTimer != 0) CancelWaitTimer(std::exchange(heldDrawingTimer, 0));
+  drawingSent = TheClock().Now();
+  drawingEverSent = true;
+  for (const auto& client : clients) {
+    if (client->fd >= 0 && !client->queued.empty()) Write(*client);
+  }
+}
+
+bool Seat::Queue(Client& client, SeatMessage type, std::string_view payload) {
+  if (client.fd < 0) return false;
   client.queued += EncodeSeatMessage(type, payload);
   if (client.queued.size() > kMostQueued) {
     Drop(client);
-    return;
+    return false;
   }
-  Write(client);
+  return true;
+}
+
+void Seat::Send(Client& client, SeatMessage type, std::string_view payload) {
+  if (Queue(client, type, payload)) Write(client);
 }
 
 // Never waits: what the terminal does not take now waits for its next turn.
@@ -322,6 +376,8 @@ bool SendWithDescriptor(int socket, const std::string& message, int fd) {
 }
 
 void Seat::Forget() {
+  if (heldDrawingTimer != 0) CancelWaitTimer(std::exchange(heldDrawingTimer, 0));
+  drawingEverSent = false;
   for (const auto& client : clients) {
     // What is queued gets one more try; nobody is waited for.
     if (client->fd >= 0 && !client->queued.empty()) {

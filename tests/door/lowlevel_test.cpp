@@ -186,6 +186,33 @@ TEST_F(LowLevel, ARegisteredSourceIsServedWhileTheDoorWaits) {
   close(pipeEnds[1]);
 }
 
+// A timer runs once, from the wait that reaches its time, with or without descriptors watched
+// beside the door's own; one cancelled never runs, and one started from a timer runs later.
+TEST_F(LowLevel, AWaitTimerRunsOnceWhenDue) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  for (bool withSource : {false, true}) {
+    const int source = withSource ? RegisterWaitSource(pipeEnds[0], POLLIN, [](short) {}) : 0;
+    const long start = MillisecondsOfDay(clock.Now());
+    std::vector<long> ran;
+    const auto note = [&](long tag) {
+      ran.push_back(tag);
+      ran.push_back(MillisecondsOfDay(clock.Now()) - start);
+    };
+    StartWaitTimer(30, [&] {
+      note(1);
+      StartWaitTimer(200, [&] { note(2); });
+    });
+    CancelWaitTimer(StartWaitTimer(20, [&] { note(3); }));
+    Delay(1);
+    EXPECT_EQ(ran, (std::vector<long>{1, 30, 2, 230})) << (withSource ? "with a source" : "alone");
+    EXPECT_EQ(MillisecondsOfDay(clock.Now()) - start, 1000) << "the pause still lasts its time";
+    if (withSource) UnregisterWaitSource(source);
+  }
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+}
+
 TEST_F(LowLevel, DelayCrossesMidnight) {
   clock.Set(LocalTime{1994, 1, 15, 23, 59, 59, 500});
   Delay(2);

@@ -1,6 +1,7 @@
 // The sysop's console of a remote call with no terminal of its own and nobody attached is
 // neither drawn nor kept; a terminal that attaches later is shown, cell by cell, the screen a
 // console followed all along shows, and once the last terminal has gone nobody follows it again.
+// Drawing that keeps coming reaches the terminals in batches.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -114,6 +116,20 @@ class UnwatchedConsole : public DoorTest {
     return "";
   }
 
+  // The drawing a terminal has been sent since it last looked.
+  std::string Received(int fd) {
+    SeatReader& reader = readers_[fd];
+    char buffer[65536];
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+      reader.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
+    std::string drawing;
+    SeatFrame frame;
+    while (reader.Next(frame) == SeatReader::Result::kMessage) {
+      if (frame.type == SeatMessage::kOutput) drawing += frame.payload;
+    }
+    return drawing;
+  }
+
   // The door notices the terminal has gone at its next wait.
   void Detach(int fd) {
     ::close(fd);
@@ -136,6 +152,7 @@ class UnwatchedConsole : public DoorTest {
   }
 
   std::unique_ptr<LocalConsole> console_;
+  std::map<int, SeatReader> readers_;
 };
 
 void ExpectSameScreen(const std::string& followed, const std::string& drawnAgain,
@@ -258,6 +275,67 @@ TEST_F(UnwatchedConsole, TheDoorsCursorIsTheSameFollowedOrNot) {
   EXPECT_EQ(sent[0], sent[1]);
   EXPECT_EQ(rows[0], rows[1]);
   EXPECT_EQ(cols[0], cols[1]);
+}
+
+// The first drawing after a quiet spell goes at once; what follows it within a few milliseconds
+// is held and sent together at the next wait, so a fast typist costs a send per batch.
+TEST_F(UnwatchedConsole, DrawingThatKeepsComingReachesTerminalsInBatches) {
+  StartCall(false);
+  Menu();
+  int fd = -1;
+  Attach(fd);
+  WaitFor(kWatchTimeOnly, 50);
+  Received(fd);
+
+  console_->WriteText("A");
+  EXPECT_EQ(Received(fd), "A") << "after a quiet spell, at once";
+  console_->WriteText("B");
+  console_->WriteText("C");
+  EXPECT_EQ(Received(fd), "") << "held";
+  const LocalTime before = clock.Now();
+  WaitFor(kWatchTimeOnly, 50);
+  EXPECT_EQ(Received(fd), "BC");
+  EXPECT_EQ(MillisecondsBetween(before, clock.Now()), 50) << "the wait still lasts its time";
+
+  console_->WriteText("D");
+  EXPECT_EQ(Received(fd), "D") << "the batch went out 40 ms ago";
+  console_->WriteText("E");
+  const std::string screenful(5000, 'x');
+  console_->WriteText(screenful);
+  EXPECT_EQ(Received(fd), "E" + screenful) << "a screenful is not held";
+
+  WaitFor(kWatchTimeOnly, 50);
+  console_->WriteText("F");
+  EXPECT_EQ(Received(fd), "F");
+  console_->WriteText("G");
+  CloseSysopSeat();
+  EXPECT_EQ(Received(fd), "G") << "what is held goes before the seat closes";
+  ::close(fd);
+}
+
+// A terminal that attaches while drawing is held is shown it once, in the screen it is given.
+TEST_F(UnwatchedConsole, ALatecomerIsNotSentTheHeldDrawingAgain) {
+  StartCall(false);
+  Menu();
+  int first = -1;
+  Attach(first);
+  WaitFor(kWatchTimeOnly, 50);
+  Received(first);
+  console_->WriteText("H");
+  console_->WriteText("I");
+  ASSERT_EQ(Received(first), "H");
+
+  int second = -1;
+  const std::string replay = Attach(second);
+  WaitFor(kWatchTimeOnly, 50);
+  EXPECT_EQ(Received(first), "I");
+  EXPECT_EQ(Received(second), "") << "the screen it was given shows the I already";
+  Screen shown;
+  shown.Feed(replay);
+  const ScreenModel& kept = *KeptConsoleScreen();
+  EXPECT_EQ(shown.Cell(kept.CursorRow(), kept.CursorCol() - 1).text, "I");
+  Detach(first);
+  Detach(second);
 }
 
 }  // namespace
