@@ -84,7 +84,15 @@ std::size_t ScreenFollower::Escape(std::string_view log, std::size_t at) {
     }
     return at + 2;
   }
-  if (const std::size_t next = Colours(log, at + 2); next != kNone) return next;
+  if (ScreenModel::Numbers numbers; numbers.Read(log.substr(at))) {
+    const bool colour = numbers.final == 'm';
+    if (colour || numbers.final == 'H' || numbers.final == 'f') {
+      // A position may take the cursor off its row; a colour leaves text plain.
+      if (!colour) EndPlain();
+      flow_.Sequence(numbers);
+      return at + numbers.length;
+    }
+  }
   std::size_t length = 2;
   for (std::size_t next = at + 2; next < log.size(); ++next) {
     const auto byte = static_cast<unsigned char>(log[next]);
@@ -98,29 +106,6 @@ std::size_t ScreenFollower::Escape(std::string_view log, std::size_t at) {
     }
     length += byte < 0x80 ? 1 : Cp437Glyph(byte).size();
     if (length >= ScreenModel::kLongestSequence) return next + 1;
-  }
-  return kNone;
-}
-
-// A colour sequence of digits and semicolons alone, the most of what art files hold, taken as
-// it is read: where it ends; none for any other, or one the log ends in.
-std::size_t ScreenFollower::Colours(std::string_view log, std::size_t from) {
-  ScreenModel::Pen pen = flow_.cursor.pen;
-  int code = 0;
-  const std::size_t last = std::min(log.size(), from + ScreenModel::kLongestSequence - 2);
-  for (std::size_t next = from; next < last; ++next) {
-    const char byte = log[next];
-    if (byte >= '0' && byte <= '9') {
-      code = std::min(code * 10 + (byte - '0'), 1000);
-    } else if (byte == ';' || byte == 'm') {
-      pen.Take(code);
-      code = 0;
-      if (byte == ';') continue;
-      flow_.cursor.pen = pen;
-      return next + 1;
-    } else {
-      break;
-    }
   }
   return kNone;
 }

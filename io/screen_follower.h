@@ -44,7 +44,6 @@ class ScreenFollower {
 
  private:
   std::size_t Escape(std::string_view log, std::size_t at);
-  std::size_t Colours(std::string_view log, std::size_t from);
   void Control(std::size_t at, char byte);
   void Glyphs(std::size_t at, std::size_t count);
   // A line advance of plain text: where it is and what plain text may have changed of the flow

@@ -19,7 +19,30 @@ constexpr int kColumns = 80;
 constexpr int kRows = 25;
 // The sequences a screen file draws with, as the DOS console driver knew them: cursor moves
 // and positions, erasing, colours, saving and restoring the cursor.
-constexpr const char* kDrawingFinals = "ABCDHJKfmsu";
+bool DrawingFinal(char byte) {
+  switch (byte) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'J':
+    case 'K':
+    case 'f':
+    case 'm':
+    case 's':
+    case 'u':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Parameters a drawing sequence may have.
+bool NumbersAlone(std::string_view params) {
+  return std::all_of(params.begin(), params.end(),
+                     [](char byte) { return (byte >= '0' && byte <= '9') || byte == ';'; });
+}
 constexpr std::size_t kLongestSequence = 32;
 
 // PC colour order to ANSI colour digits.
@@ -273,9 +296,7 @@ bool LocalConsole::ContinueSequence(unsigned char byte, std::string& out) {
   }
   if (byte >= 0x40 && byte <= 0x7e) {
     std::string_view params = std::string_view(sequence_).substr(2);
-    const bool drawing =
-        std::string_view(kDrawingFinals).find(static_cast<char>(byte)) != std::string_view::npos &&
-        params.find_first_not_of("0123456789;") == std::string_view::npos;
+    const bool drawing = DrawingFinal(static_cast<char>(byte)) && NumbersAlone(params);
     // Anything else is dropped, as the DOS console driver ignored what it did not know: the
     // terminal never answers, retitles, reports or changes modes for a screen file.
     if (drawing) {
@@ -323,12 +344,10 @@ void LocalConsole::Write(std::string_view bytes) {
 
 void LocalConsole::WriteSequence(std::string_view sequence) {
   if (!Drawn() || sequence.empty()) return;
-  const bool whole =
-      sequence_.empty() && sequence.size() >= 3 && sequence.starts_with("\x1b[") &&
-      std::string_view(kDrawingFinals).find(sequence.back()) != std::string_view::npos;
+  const bool whole = sequence_.empty() && sequence.size() >= 3 && sequence.starts_with("\x1b[") &&
+                     DrawingFinal(sequence.back());
   const std::string_view params = whole ? sequence.substr(2, sequence.size() - 3) : "";
-  if (!whole || params.size() + 2 > kLongestSequence ||
-      params.find_first_not_of("0123456789;") != std::string_view::npos) {
+  if (!whole || params.size() + 2 > kLongestSequence || !NumbersAlone(params)) {
     Write(sequence);
     return;
   }

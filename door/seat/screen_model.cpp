@@ -95,6 +95,30 @@ ScreenModel::Pen Graphics(ScreenModel::Pen pen, std::string_view params) {
 
 }  // namespace
 
+bool ScreenModel::Numbers::Read(std::string_view bytes) {
+  if (bytes.size() < 3 || bytes[0] != '\x1b' || bytes[1] != '[') return false;
+  count = 0;
+  int number = 0;
+  const char* const first = bytes.data();
+  const char* const end = first + std::min(bytes.size(), kLongestSequence);
+  for (const char* at = first + 2; at < end; ++at) {
+    const char byte = *at;
+    if (byte >= '0' && byte <= '9') {
+      number = std::min(number * 10 + (byte - '0'), 1000);
+      continue;
+    }
+    if (count == kMost) return false;
+    value[count++] = number;
+    number = 0;
+    if (byte == ';') continue;
+    if (byte < 0x40 || byte > 0x7e) return false;
+    final = byte;
+    length = static_cast<std::size_t>(at - first + 1);
+    return true;
+  }
+  return false;
+}
+
 void ScreenModel::Pen::Take(int code) {
   switch (code) {
     case 0:
@@ -137,8 +161,13 @@ ScreenModel::ScreenModel() {
 void ScreenModel::Feed(std::string_view utf8) {
   const char* at = utf8.data();
   const char* const end = at + utf8.size();
+  Numbers numbers;
   while (at < end) {
-    if (Settled() && Printable(*at)) {
+    if (Settled() && *at == '\x1b' &&
+        numbers.Read(std::string_view(at, static_cast<std::size_t>(end - at))) &&
+        flow_.Sequence(numbers)) {
+      at += numbers.length;
+    } else if (Settled() && Printable(*at)) {
       const char* run = at + 1;
       while (run < end && Printable(*run))
         ++run;
@@ -326,6 +355,23 @@ void ScreenModel::Sequence(std::string_view sequence) {
   if (first == 0) Erase(at.row, at.col, kColumns - 1);
   if (first == 1) Erase(at.row, 0, at.col);
   if (first == 2) Erase(at.row, 0, kColumns - 1);
+}
+
+bool ScreenModel::Flow::Sequence(const Numbers& numbers) {
+  switch (numbers.final) {
+    case 'm':
+      for (std::size_t i = 0; i < numbers.count; ++i)
+        cursor.pen.Take(numbers.value[i]);
+      return true;
+    case 'H':
+    case 'f':
+      pendingWrap = false;
+      cursor.row = std::clamp(numbers.At(0), 1, kRows) - 1;
+      cursor.col = std::clamp(numbers.At(1), 1, kColumns) - 1;
+      return true;
+    default:
+      return false;
+  }
 }
 
 void ScreenModel::Flow::Sequence(std::string_view params, char final) {

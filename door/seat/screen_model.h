@@ -36,6 +36,20 @@ class ScreenModel {
     int col = 0;
     Pen pen;
   };
+  // A control sequence of digits and semicolons alone (ESC [ numbers final), the most of what
+  // the door draws with, read in one pass: its numbers, an empty one as 0, each capped as the
+  // screen caps it.
+  struct Numbers {
+    static constexpr std::size_t kMost = 16;
+    std::array<int, kMost> value;  // the first `count` of them
+    std::size_t count = 0;
+    char final = 0;
+    std::size_t length = 0;  // from the escape through the final byte
+    int At(std::size_t index) const { return index < count ? value[index] : 0; }
+    // One at the start of `bytes`; false for any other sequence, or one cut short.
+    bool Read(std::string_view bytes);
+  };
+
   // All the drawing sets but the cells: the cursor, the saved cursor, the modes and the scroll
   // region. A reader that follows a stream without drawing it keeps one of these alone.
   struct Flow {
@@ -49,6 +63,8 @@ class ScreenModel {
 
     // A control sequence's part in them (ESC [ params final).
     void Sequence(std::string_view params, char final);
+    // The same for a colour or a position read as numbers; false, and nothing done, for others.
+    bool Sequence(const Numbers& numbers);
     // A line feed; true when it scrolls the region.
     bool LineFeed();
     void Save() { saved = cursor; }
