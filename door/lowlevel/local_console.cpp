@@ -100,7 +100,7 @@ LocalConsole::LocalConsole(int outFd, bool utf8) : outFd_(outFd), utf8_(utf8) {}
 void LocalConsole::SetMirror(ConsoleMirror* mirror) {
   const bool drawn = Drawn();
   mirror_ = mirror;
-  justMoved_ = false;
+  cursorKnown_ = false;
   if (drawn || !Drawn()) return;
   // Nothing was followed meanwhile: no sequence is half read, no wrap pending.
   sequence_.clear();
@@ -118,7 +118,7 @@ void LocalConsole::Send(std::string_view bytes) {
 }
 
 void LocalConsole::Emit(std::string_view bytes) {
-  justMoved_ = false;
+  cursorKnown_ = false;
   if (GatheringOutput()) {
     gathered_.append(bytes);
     if (gathered_.size() >= kGatheredOutputLimit) Flush();
@@ -136,7 +136,7 @@ void LocalConsole::Deliver(std::string_view bytes) {
     Send(Utf8GlyphsToStandIns(bytes));
   }
   // Dropped output may have held the last move.
-  if (unread_) justMoved_ = false;
+  if (unread_) cursorKnown_ = false;
 }
 
 void LocalConsole::Flush() {
@@ -351,24 +351,40 @@ void LocalConsole::WriteSequence(std::string_view sequence) {
     Write(sequence);
     return;
   }
-  if (justMoved_ && (sequence == CursorSequence(row_, col_, 'H').View() ||
-                     sequence == CursorSequence(row_, col_, 'f').View())) {
+  const char final = sequence.back();
+  const bool position = final == 'H' || final == 'f';
+  if (position && CursorKnownAt(row_, col_) &&
+      sequence == CursorSequence(row_, col_, final).View()) {
     return;
   }
   EmitWindowIfNeeded();
-  ApplySequence(sequence.back(), params);
+  const bool known = cursorKnown_;
+  ApplySequence(final, params);
   Emit(sequence);
+  // A colour leaves the cursor where it was; a position off the screen puts a larger terminal's
+  // elsewhere than the one tracked.
+  if (position) {
+    cursorKnown_ = !unread_ && sequence == CursorSequence(row_, col_, final).View();
+  } else if (final == 'm' && known) {
+    cursorKnown_ = !unread_;
+  }
 }
 
 void LocalConsole::WriteText(std::string_view bytes) {
   if (!Drawn() || bytes.empty()) return;
   EmitWindowIfNeeded();
+  // Plain ASCII on one row moves every terminal's cursor as it moves the one tracked here.
+  const bool known = cursorKnown_ && sequence_.empty() &&
+                     std::all_of(bytes.begin(), bytes.end(),
+                                 [](char byte) { return byte >= 0x20 && byte < 0x7f; });
+  const int row = row_;
   std::string out;
   out.reserve(bytes.size());
   if (!sequence_.empty()) AbandonSequence(out);
   for (char c : bytes)
     ShowGlyph(static_cast<unsigned char>(c), out);
   Emit(out);
+  if (known && row_ == row && !pendingWrap_) cursorKnown_ = !unread_;
 }
 
 void LocalConsole::NewLine() {
@@ -379,17 +395,20 @@ void LocalConsole::MoveCursor(int row, int col) {
   if (!Drawn()) return;
   row = row < 1 ? 1 : (row > kRows ? kRows : row);
   col = col < 1 ? 1 : (col > kColumns ? kColumns : col);
-  if (justMoved_ && row == row_ && col == col_) return;
+  if (CursorKnownAt(row, col)) return;
   row_ = row;
   col_ = col;
   pendingWrap_ = false;
   Emit(CursorSequence(row_, col_, 'H').View());
-  justMoved_ = !unread_;
+  cursorKnown_ = !unread_;
 }
 
 void LocalConsole::SetColor(int fg, int bg) {
   attr_ = AttributeOf(fg, bg);
-  if (Drawn()) Emit(Sgr(attr_));
+  if (!Drawn()) return;
+  const bool known = cursorKnown_;
+  Emit(Sgr(attr_));
+  cursorKnown_ = known && !unread_;
 }
 
 void LocalConsole::SetWindow(int top, int bottom) {
@@ -493,7 +512,7 @@ void LocalConsole::Finish(bool endLine) {
   FlushGatheredOutput();
   std::string_view finish = FinishSequence();
   Send(endLine ? finish : finish.substr(0, finish.size() - 2));
-  justMoved_ = false;
+  cursorKnown_ = false;
   windowTop_ = 1;
   windowBottom_ = kRows;
   emittedTop_ = 0;

@@ -127,9 +127,14 @@ class LocalConsole {
   int emittedBottom_ = 0;
   int attr_ = 7;
   std::string sequence_;  // an escape sequence begun in the stream
-  // The last bytes emitted moved the cursor to row_, col_ and reached the terminal: another
-  // move there would change nothing (an echo moves there for the caller's screen and the bar).
-  bool justMoved_ = false;
+  // The terminal's cursor stands at row_, col_ with no wrap pending, as the bytes emitted since
+  // the last move put it (colours, and plain ASCII on one row) and they reached the terminal:
+  // another move there would change nothing (an echo moves there for the caller's screen and
+  // the bar).
+  bool cursorKnown_ = false;
+  bool CursorKnownAt(int row, int col) const {
+    return cursorKnown_ && !pendingWrap_ && row == row_ && col == col_;
+  }
 };
 
 // The platform's console (door/platform.h); one without a terminal unless another is installed.

@@ -217,7 +217,9 @@ TEST_F(LocalConsoleTest, AWholeSequenceIsTakenAsItsBytesWritten) {
 // A move to where the console's last move just put the cursor changes nothing on any terminal
 // and is not sent again (an echo moves there for the caller's screen and for the bar); bytes
 // sent between the two, or a move elsewhere, keep both.
-TEST_F(LocalConsoleTest, AMoveToWhereTheLastMoveWentIsNotSentAgain) {
+// The console knows where the terminal's cursor stands after a move, a colour and plain ASCII
+// on one row; a move there is not sent again.
+TEST_F(LocalConsoleTest, AMoveToWhereTheCursorIsKnownToStandIsNotSentAgain) {
   struct Case {
     const char* name;
     void (*steps)(LocalConsole& local);
@@ -244,7 +246,29 @@ TEST_F(LocalConsoleTest, AMoveToWhereTheLastMoveWentIsNotSentAgain) {
          local.SetColor(7, 0);
          local.MoveCursor(3, 28);
        },
-       "\x1b[3;28H\x1b[0;37;40m\x1b[3;28H", 3, 28},
+       "\x1b[3;28H\x1b[0;37;40m", 3, 28},
+      {"text typed, then a move to where it ended",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 28);
+         local.WriteText("ab");
+         local.WriteSequence("\x1b[1;33m");
+         local.MoveCursor(3, 30);
+       },
+       "\x1b[3;28Hab\x1b[1;33m", 3, 30},
+      {"a PC glyph typed, whose width a terminal may take otherwise",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 28);
+         local.WriteText("\x01");
+         local.MoveCursor(3, 29);
+       },
+       "\x1b[3;28H\u263a\x1b[3;29H", 3, 29},
+      {"text to the last column, its wrap pending",
+       [](LocalConsole& local) {
+         local.MoveCursor(3, 79);
+         local.WriteText("ab");
+         local.MoveCursor(3, 80);
+       },
+       "\x1b[3;79Hab\x1b[3;80H", 3, 80},
       {"text between",
        [](LocalConsole& local) {
          local.MoveCursor(3, 28);
@@ -270,7 +294,13 @@ TEST_F(LocalConsoleTest, AMoveToWhereTheLastMoveWentIsNotSentAgain) {
          local.WriteSequence("\x1b[3;28f");
          local.MoveCursor(3, 28);
        },
-       "\x1b[3;28f\x1b[3;28H", 3, 28},
+       "\x1b[3;28f", 3, 28},
+      {"a sequence off the screen, then a move to where it was kept",
+       [](LocalConsole& local) {
+         local.WriteSequence("\x1b[99;99H");
+         local.MoveCursor(25, 80);
+       },
+       "\x1b[99;99H\x1b[25;80H", 25, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

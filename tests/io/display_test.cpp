@@ -148,6 +148,8 @@ TEST_F(DisplayTest, TypedTextShowsAsRawDisplayShowsIt) {
     Door.CursorRow = static_cast<std::int16_t>(c.row);
     Door.CursorCol = static_cast<std::int16_t>(c.col);
     Sent();
+    // Both start with the cursor where the console cannot know it stands.
+    Console().Write("\x1b[1;1H");
     console.clear();
     if (typed) {
       DisplayTyped(c.text, c.fg, c.bg, false);
