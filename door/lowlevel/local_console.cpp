@@ -43,6 +43,7 @@ bool NumbersAlone(std::string_view params) {
   return std::all_of(params.begin(), params.end(),
                      [](char byte) { return (byte >= '0' && byte <= '9') || byte == ';'; });
 }
+
 constexpr std::size_t kLongestSequence = 32;
 
 // PC colour order to ANSI colour digits.
