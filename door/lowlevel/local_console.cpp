@@ -103,9 +103,10 @@ void LocalConsole::SetMirror(ConsoleMirror* mirror) {
   mirror_ = mirror;
   cursorKnown_ = false;
   if (drawn || !Drawn()) return;
-  // Nothing was followed meanwhile: no sequence is half read, no wrap pending.
+  // Nothing was followed meanwhile: no sequence is half read, no wrap pending, no colour sent.
   sequence_.clear();
   pendingWrap_ = false;
+  ForgetShownPen();
   emittedTop_ = 0;
   EmitWindowIfNeeded();
 }
@@ -136,8 +137,11 @@ void LocalConsole::Deliver(std::string_view bytes) {
   } else {
     Send(Utf8GlyphsToStandIns(bytes));
   }
-  // Dropped output may have held the last move.
-  if (unread_) cursorKnown_ = false;
+  // Dropped output may have held the last move or colour.
+  if (unread_) {
+    cursorKnown_ = false;
+    ForgetShownPen();
+  }
 }
 
 void LocalConsole::Flush() {
@@ -154,19 +158,59 @@ void LocalConsole::ReleaseOutputRoom() {
   if (gathered_.empty()) std::string().swap(gathered_);
 }
 
-std::string LocalConsole::Sgr(int attr) const {
-  int fg = attr & 15;
-  int bg = (attr >> 4) & 7;
-  std::string sgr = "\x1b[0;";
-  if (fg > 7) sgr += "1;";
-  if (attr & 128) sgr += "5;";
+LocalConsole::Pen LocalConsole::PenOf(int attr) {
+  return Pen{kAnsiDigit[attr & 7], kAnsiDigit[(attr >> 4) & 7], (attr & 8) != 0,
+             (attr & 128) != 0};
+}
+
+std::string LocalConsole::Sgr(const Pen& pen) {
   // Single digits: the sequence stays short enough to need no allocation.
-  sgr += '3';
-  sgr += static_cast<char>('0' + kAnsiDigit[fg & 7]);
-  sgr += ";4";
-  sgr += static_cast<char>('0' + kAnsiDigit[bg]);
+  std::string sgr = "\x1b[0";
+  if (pen.bold) sgr += ";1";
+  if (pen.blink) sgr += ";5";
+  if (pen.fg >= 0) {
+    sgr += ";3";
+    sgr += static_cast<char>('0' + pen.fg);
+  }
+  if (pen.bg >= 0) {
+    sgr += ";4";
+    sgr += static_cast<char>('0' + pen.bg);
+  }
   sgr += 'm';
   return sgr;
+}
+
+bool LocalConsole::TakeColour(std::string_view params) {
+  Pen pen = pen_;
+  for (;;) {
+    const std::size_t end = std::min(params.find(';'), params.size());
+    const int code = params.substr(0, end).empty() ? 0 : Parameter(params.substr(0, end));
+    if (code == 0) {
+      pen = Pen{};
+    } else if (!pen.known) {
+      return false;
+    } else if (code == 1 || code == 22) {
+      pen.bold = code == 1;
+    } else if (code == 5 || code == 25) {
+      pen.blink = code == 5;
+    } else if ((code >= 30 && code <= 37) || code == 39) {
+      pen.fg = code == 39 ? -1 : code - 30;
+    } else if ((code >= 40 && code <= 47) || code == 49) {
+      pen.bg = code == 49 ? -1 : code - 40;
+    } else {
+      return false;
+    }
+    if (end == params.size()) break;
+    params.remove_prefix(end + 1);
+  }
+  pen_ = pen;
+  return true;
+}
+
+void LocalConsole::AppendPen(std::string& out) {
+  if (!PenDue()) return;
+  shownPen_ = pen_;
+  out += Sgr(pen_);
 }
 
 void LocalConsole::EmitWindowIfNeeded() {
@@ -282,6 +326,8 @@ bool LocalConsole::ContinueSequence(unsigned char byte, std::string& out) {
       } else {
         row_ = savedRow_;
         col_ = savedCol_;
+        // The saved cursor brings its colours back.
+        ForgetPen();
       }
       out += sequence_ + static_cast<char>(byte);
       sequence_.clear();
@@ -303,6 +349,7 @@ bool LocalConsole::ContinueSequence(unsigned char byte, std::string& out) {
     if (drawing) {
       ApplySequence(static_cast<char>(byte), params);
       out += sequence_ + static_cast<char>(byte);
+      if (byte == 'm') ForgetPen();
     }
     sequence_.clear();
     return true;
@@ -334,10 +381,12 @@ void LocalConsole::Take(unsigned char byte, std::string& out) {
 
 void LocalConsole::Write(std::string_view bytes) {
   if (!Drawn() || bytes.empty()) return;
-  // Text may scroll (a line end, a wrap at the last column): the terminal must know the window.
+  // Text may scroll (a line end, a wrap at the last column): the terminal must know the window,
+  // and the colour the new line is blanked in.
   EmitWindowIfNeeded();
   std::string out;
   out.reserve(bytes.size());
+  AppendPen(out);
   for (char c : bytes)
     Take(static_cast<unsigned char>(c), out);
   Emit(out);
@@ -353,21 +402,38 @@ void LocalConsole::WriteSequence(std::string_view sequence) {
     return;
   }
   const char final = sequence.back();
+  if (final == 'm') {
+    if (TakeColour(params)) return;
+    // Colours the console does not follow go as they are, after the colour they change; the
+    // cursor stays where it was.
+    const bool known = cursorKnown_;
+    std::string out;
+    AppendPen(out);
+    out += sequence;
+    Emit(out);
+    cursorKnown_ = known && !unread_;
+    ForgetPen();
+    return;
+  }
   const bool position = final == 'H' || final == 'f';
   if (position && CursorKnownAt(row_, col_) &&
       sequence == CursorSequence(row_, col_, final).View()) {
     return;
   }
   EmitWindowIfNeeded();
-  const bool known = cursorKnown_;
   ApplySequence(final, params);
-  Emit(sequence);
-  // A colour leaves the cursor where it was; a position off the screen puts a larger terminal's
-  // elsewhere than the one tracked.
+  if ((final == 'J' || final == 'K') && PenDue()) {
+    // Erasing blanks in the colour.
+    std::string out;
+    AppendPen(out);
+    out += sequence;
+    Emit(out);
+  } else {
+    Emit(sequence);
+  }
+  // A position off the screen puts a larger terminal's cursor elsewhere than the one tracked.
   if (position) {
     cursorKnown_ = !unread_ && sequence == CursorSequence(row_, col_, final).View();
-  } else if (final == 'm' && known) {
-    cursorKnown_ = !unread_;
   }
 }
 
@@ -381,6 +447,7 @@ void LocalConsole::WriteText(std::string_view bytes) {
   const int row = row_;
   std::string out;
   out.reserve(bytes.size());
+  AppendPen(out);
   if (!sequence_.empty()) AbandonSequence(out);
   for (char c : bytes)
     ShowGlyph(static_cast<unsigned char>(c), out);
@@ -406,10 +473,7 @@ void LocalConsole::MoveCursor(int row, int col) {
 
 void LocalConsole::SetColor(int fg, int bg) {
   attr_ = AttributeOf(fg, bg);
-  if (!Drawn()) return;
-  const bool known = cursorKnown_;
-  Emit(Sgr(attr_));
-  cursorKnown_ = known && !unread_;
+  pen_ = PenOf(attr_);
 }
 
 void LocalConsole::SetWindow(int top, int bottom) {
@@ -421,7 +485,8 @@ void LocalConsole::SetWindow(int top, int bottom) {
 void LocalConsole::Clear() {
   if (!Drawn()) return;
   EmitWindowIfNeeded();
-  std::string bytes = Sgr(attr_);
+  pen_ = shownPen_ = PenOf(attr_);
+  std::string bytes = Sgr(pen_);
   if (windowTop_ == 1 && windowBottom_ == kRows) {
     bytes += "\x1b[2J";
   } else {
@@ -442,7 +507,8 @@ void LocalConsole::ClearWholeScreen() {
   row_ = 1;
   col_ = 1;
   pendingWrap_ = false;
-  Emit(Sgr(attr_) + "\x1b[2J\x1b[1;1H");
+  pen_ = shownPen_ = PenOf(attr_);
+  Emit(Sgr(pen_) + "\x1b[2J\x1b[1;1H");
 }
 
 void LocalConsole::ShowCursor(bool visible) {
@@ -460,9 +526,12 @@ void LocalConsole::WriteCells(int row, int col, std::string_view bytes, int attr
   std::size_t room = static_cast<std::size_t>(kColumns - col + 1);
   if (bytes.size() > room) bytes = bytes.substr(0, room);
   // Autowrap stays off while the cells are written, so the last column never scrolls the bar.
-  std::string out = "\x1b[?7l\x1b[" + Number(row) + ";" + Number(col) + "H" + Sgr(attr);
+  std::string out = "\x1b[?7l\x1b[" + Number(row) + ";" + Number(col) + "H" + Sgr(PenOf(attr));
   out += Cp437CellsToUtf8(bytes);
-  out += "\x1b[?7h" + Sgr(attr_);
+  out += "\x1b[?7h";
+  // The console's colour goes back before what it colours next.
+  shownPen_ = PenOf(attr);
+  pen_ = PenOf(attr_);
   row_ = row;
   col_ = col + static_cast<int>(bytes.size());
   if (col_ > kColumns) col_ = kColumns;
@@ -491,6 +560,7 @@ void LocalConsole::Start() {
   windowTop_ = 1;
   windowBottom_ = 23;
   emittedTop_ = 0;
+  ForgetShownPen();
   EmitWindowIfNeeded();
 }
 
@@ -514,6 +584,7 @@ void LocalConsole::Finish(bool endLine) {
   std::string_view finish = FinishSequence();
   Send(endLine ? finish : finish.substr(0, finish.size() - 2));
   cursorKnown_ = false;
+  ForgetShownPen();
   windowTop_ = 1;
   windowBottom_ = kRows;
   emittedTop_ = 0;

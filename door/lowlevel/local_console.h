@@ -109,7 +109,32 @@ class LocalConsole {
   void ShowGlyph(unsigned char byte, std::string& out);
   std::string_view Shown(unsigned char byte) const;
   void TrackLineFeed();
-  std::string Sgr(int attr) const;
+
+  // A drawing colour as the terminal holds it: ANSI colour digits, -1 for the terminal's own
+  // default, and bold and blink; not known after colours the console does not follow.
+  struct Pen {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool known = true;
+    bool operator==(const Pen& other) const {
+      return known && other.known && fg == other.fg && bg == other.bg && bold == other.bold &&
+             blink == other.blink;
+    }
+  };
+  static Pen PenOf(int attr);
+  static std::string Sgr(const Pen& pen);
+  // A colour sequence's parameters taken into pen_; false for any it does not follow.
+  bool TakeColour(std::string_view params);
+  // The colour the next drawing is in, ahead of it in `out`, when the terminals hold another: a
+  // colour is sent only with what it colours (glyphs, erasing, a scroll), so colours set and
+  // set back between two echoes send nothing.
+  void AppendPen(std::string& out);
+  bool PenDue() const { return pen_.known && !(pen_ == shownPen_); }
+  void ForgetShownPen() { shownPen_.known = false; }
+  // After colours passed through as they are.
+  void ForgetPen() { pen_.known = shownPen_.known = false; }
 
   int outFd_;
   bool utf8_;
@@ -126,6 +151,10 @@ class LocalConsole {
   int emittedTop_ = 0;
   int emittedBottom_ = 0;
   int attr_ = 7;
+  // The colour the drawing is in, and the one its terminals were last sent: neither known until
+  // the door sets one.
+  Pen pen_{.known = false};
+  Pen shownPen_{.known = false};
   std::string sequence_;  // an escape sequence begun in the stream
   // The terminal's cursor stands at row_, col_ with no wrap pending, as the bytes emitted since
   // the last move put it (colours, and plain ASCII on one row) and they reached the terminal:

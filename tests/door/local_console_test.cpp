@@ -174,7 +174,8 @@ TEST_F(LocalConsoleTest, TracksTheCursorAsTheTerminalMovesIt) {
 }
 
 // A sequence handed over whole goes out and moves the tracked cursor as the same bytes written
-// do, also where it is not one the console draws with or one is half read.
+// do, also where it is not one the console draws with or one is half read; a colour goes out
+// with the text it colours.
 TEST_F(LocalConsoleTest, AWholeSequenceIsTakenAsItsBytesWritten) {
   struct Case {
     std::string before;
@@ -201,16 +202,18 @@ TEST_F(LocalConsoleTest, AWholeSequenceIsTakenAsItsBytesWritten) {
     Console().Write(c.before);
     console.clear();
     Console().Write(c.sequence);
-    const std::string written = console;
     const int row = Console().CursorRow();
     const int col = Console().CursorCol();
+    Console().WriteText("t");
+    const std::string written = console;
     Console().Write("\x1b[1;1H");
     Console().Write(c.before);
     console.clear();
     Console().WriteSequence(c.sequence);
-    EXPECT_EQ(console, written);
     EXPECT_EQ(Console().CursorRow(), row);
     EXPECT_EQ(Console().CursorCol(), col);
+    Console().WriteText("t");
+    EXPECT_EQ(console, written);
   }
 }
 
@@ -246,7 +249,7 @@ TEST_F(LocalConsoleTest, AMoveToWhereTheCursorIsKnownToStandIsNotSentAgain) {
          local.SetColor(7, 0);
          local.MoveCursor(3, 28);
        },
-       "\x1b[3;28H\x1b[0;37;40m", 3, 28},
+       "\x1b[3;28H", 3, 28},
       {"text typed, then a move to where it ended",
        [](LocalConsole& local) {
          local.MoveCursor(3, 28);
@@ -254,7 +257,7 @@ TEST_F(LocalConsoleTest, AMoveToWhereTheCursorIsKnownToStandIsNotSentAgain) {
          local.WriteSequence("\x1b[1;33m");
          local.MoveCursor(3, 30);
        },
-       "\x1b[3;28Hab\x1b[1;33m", 3, 30},
+       "\x1b[3;28Hab", 3, 30},
       {"a PC glyph typed, whose width a terminal may take otherwise",
        [](LocalConsole& local) {
          local.MoveCursor(3, 28);
@@ -311,6 +314,117 @@ TEST_F(LocalConsoleTest, AMoveToWhereTheCursorIsKnownToStandIsNotSentAgain) {
     EXPECT_EQ(Console().CursorRow(), c.row);
     EXPECT_EQ(Console().CursorCol(), c.col);
   }
+}
+
+// A colour goes out with what it colours (glyphs, erasing, a line end that may scroll), as the
+// sequence for the colour the drawing is in by then: colours set and set back between two
+// echoes send nothing. One the console does not follow goes as it is, and the next colour set
+// is sent again.
+TEST_F(LocalConsoleTest, AColourGoesOutWithWhatItColours) {
+  struct Case {
+    const char* name;
+    void (*steps)(LocalConsole& local);
+    std::string sent;
+  } cases[] = {
+      {"a colour, then text",
+       [](LocalConsole& local) {
+         local.SetColor(14, 1);
+         local.WriteText("ab");
+       },
+       "\x1b[0;1;33;44mab"},
+      {"a colour alone",
+       [](LocalConsole& local) {
+         local.SetColor(2, 0);
+         local.MoveCursor(4, 4);
+       },
+       "\x1b[4;4H"},
+      {"two echoes, the colour set back between them",
+       [](LocalConsole& local) {
+         local.WriteSequence("\x1b[1;32;40m");
+         local.WriteText("p");
+         local.WriteSequence("\x1b[0m");
+         local.SetColor(7, 0);
+         local.WriteSequence("\x1b[1;32;40m");
+         local.WriteText("q");
+       },
+       "\x1b[0;1;32;40mpq"},
+      {"the terminal's own colours",
+       [](LocalConsole& local) {
+         local.WriteSequence("\x1b[0m");
+         local.WriteText("a");
+         local.WriteSequence("\x1b[;5;39;46m");
+         local.WriteText("b");
+       },
+       "\x1b[0ma\x1b[0;5;46mb"},
+      {"erasing",
+       [](LocalConsole& local) {
+         local.SetColor(7, 4);
+         local.WriteSequence("\x1b[K");
+       },
+       "\x1b[0;37;41m\x1b[K"},
+      {"a line end",
+       [](LocalConsole& local) {
+         local.SetColor(7, 1);
+         local.NewLine();
+       },
+       "\x1b[0;37;44m\r\n"},
+      {"blinking",
+       [](LocalConsole& local) {
+         local.SetColor(20, 0);
+         local.WriteText("!");
+       },
+       "\x1b[0;5;31;40m!"},
+      {"a colour not followed, after the one it changes",
+       [](LocalConsole& local) {
+         local.SetColor(2, 0);
+         local.WriteSequence("\x1b[4m");
+         local.WriteText("u");
+         local.WriteSequence("\x1b[1m");
+         local.WriteText("v");
+         local.SetColor(7, 0);
+         local.WriteText("w");
+       },
+       "\x1b[0;32;40m\x1b[4mu\x1b[1mv\x1b[0;37;40mw"},
+      {"a screen file's colours",
+       [](LocalConsole& local) {
+         local.SetColor(7, 0);
+         local.Write("\x1b[35mx");
+         local.SetColor(7, 0);
+         local.WriteText("y");
+       },
+       "\x1b[0;37;40m\x1b[35mx\x1b[0;37;40my"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The terminal starts each case in red.
+    Console().SetColor(4, 0);
+    Console().WriteText(" ");
+    console.clear();
+    c.steps(Console());
+    EXPECT_EQ(console, c.sent);
+  }
+  // The screen a terminal shows is the one every colour sent at once would give.
+  Screen shown;
+  Screen direct;
+  console.clear();
+  Console().WriteSequence("\x1b[1;36;41m");
+  Console().WriteText("Hi");
+  Console().WriteSequence("\x1b[0m");
+  Console().SetColor(7, 0);
+  Console().WriteSequence("\x1b[1;36;41m");
+  Console().WriteText("!");
+  Console().SetColor(7, 0);
+  Console().WriteSequence("\x1b[K");
+  shown.Feed(console);
+  direct.Feed("\x1b[1;36;41mHi\x1b[0m\x1b[0;37;40m\x1b[1;36;41m!\x1b[0;37;40m\x1b[K");
+  for (int col = 1; col <= 80; ++col) {
+    const ScreenCell seen = shown.Cell(1, col);
+    const ScreenCell meant = direct.Cell(1, col);
+    EXPECT_EQ(seen.text, meant.text) << col;
+    EXPECT_EQ(seen.fg, meant.fg) << col;
+    EXPECT_EQ(seen.bg, meant.bg) << col;
+  }
+  EXPECT_EQ(shown.Cell(1, 3).fg, 11);
 }
 
 TEST_F(LocalConsoleTest, HugeCountsInAScreenFileKeepTheCursorOnTheScreen) {

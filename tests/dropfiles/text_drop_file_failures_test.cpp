@@ -23,6 +23,9 @@ TEST_F(TextDropFileFailureTest, ElevenByteFilesAreReportedOnTheLocalScreenAndEnd
   const std::string lightRed = "\x1b[0;1;31;40m";
   for (const Case& c : cases) {
     GiveDropFile(c.name, "JOHN\r\nDO\r\n1");  // 11 bytes
+    // The console draws in grey before each report.
+    Console().SetColor(7, 0);
+    Console().WriteText(" ");
     console.clear();
     LocalTime before = clock.Now();
 

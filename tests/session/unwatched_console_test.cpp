@@ -284,6 +284,8 @@ TEST_F(UnwatchedConsole, DrawingThatKeepsComingReachesTerminalsInBatches) {
   Menu();
   int fd = -1;
   Attach(fd);
+  // The colour the menu left set goes out with the first text.
+  console_->WriteText(" ");
   WaitFor(kWatchTimeOnly, 50);
   Received(fd);
 
@@ -319,6 +321,7 @@ TEST_F(UnwatchedConsole, ALatecomerIsNotSentTheHeldDrawingAgain) {
   Menu();
   int first = -1;
   Attach(first);
+  console_->WriteText(" ");
   WaitFor(kWatchTimeOnly, 50);
   Received(first);
   console_->WriteText("H");
