@@ -159,8 +159,7 @@ void LocalConsole::ReleaseOutputRoom() {
 }
 
 LocalConsole::Pen LocalConsole::PenOf(int attr) {
-  return Pen{kAnsiDigit[attr & 7], kAnsiDigit[(attr >> 4) & 7], (attr & 8) != 0,
-             (attr & 128) != 0};
+  return Pen{kAnsiDigit[attr & 7], kAnsiDigit[(attr >> 4) & 7], (attr & 8) != 0, (attr & 128) != 0};
 }
 
 std::string LocalConsole::Sgr(const Pen& pen) {
