@@ -4,9 +4,9 @@
 # tools/order-start-up) are laid out together, so that an idle door maps a few hundred kB of
 # the program instead of nearly all of it; those that run for each key a caller types lie
 # together at their end, so that an echo reaches a few dozen pages of code, not a hundred. The
-# variables it writes by then are listed too: they share a few pages, each a private copy in
-# every door, instead of being strewn over all the program's data. It takes lld; without it the
-# link is as before.
+# variables and constants each key reaches are listed too, together, and then the variables it
+# writes by the time it waits: they share a few pages, each a private copy in every door, instead
+# of being strewn over all the program's data. It takes lld; without it the link is as before.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" GATEPOST_LLD_LINKS)
 set(LAGOON_ORDER ${CMAKE_CURRENT_LIST_DIR}/lagoon.order)
