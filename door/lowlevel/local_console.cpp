@@ -212,6 +212,17 @@ void LocalConsole::AppendPen(std::string& out) {
   out += Sgr(pen_);
 }
 
+void LocalConsole::EmitColoured(std::string_view bytes) {
+  if (!PenDue()) {
+    Emit(bytes);
+    return;
+  }
+  std::string out;
+  AppendPen(out);
+  out += bytes;
+  Emit(out);
+}
+
 void LocalConsole::EmitWindowIfNeeded() {
   if (emittedTop_ == windowTop_ && emittedBottom_ == windowBottom_) return;
   emittedTop_ = windowTop_;
@@ -406,10 +417,7 @@ void LocalConsole::WriteSequence(std::string_view sequence) {
     // Colours the console does not follow go as they are, after the colour they change; the
     // cursor stays where it was.
     const bool known = cursorKnown_;
-    std::string out;
-    AppendPen(out);
-    out += sequence;
-    Emit(out);
+    EmitColoured(sequence);
     cursorKnown_ = known && !unread_;
     ForgetPen();
     return;
@@ -421,12 +429,9 @@ void LocalConsole::WriteSequence(std::string_view sequence) {
   }
   EmitWindowIfNeeded();
   ApplySequence(final, params);
-  if ((final == 'J' || final == 'K') && PenDue()) {
-    // Erasing blanks in the colour.
-    std::string out;
-    AppendPen(out);
-    out += sequence;
-    Emit(out);
+  // Erasing blanks in the colour.
+  if (final == 'J' || final == 'K') {
+    EmitColoured(sequence);
   } else {
     Emit(sequence);
   }

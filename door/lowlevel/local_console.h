@@ -118,6 +118,7 @@ class LocalConsole {
     bool bold = false;
     bool blink = false;
     bool known = true;
+    // A pen not known equals none, itself neither.
     bool operator==(const Pen& other) const {
       return known && other.known && fg == other.fg && bg == other.bg && bold == other.bold &&
              blink == other.blink;
@@ -131,6 +132,8 @@ class LocalConsole {
   // colour is sent only with what it colours (glyphs, erasing, a scroll), so colours set and
   // set back between two echoes send nothing.
   void AppendPen(std::string& out);
+  // Bytes whose look the colour decides, after the colour when it is due.
+  void EmitColoured(std::string_view bytes);
   bool PenDue() const { return pen_.known && !(pen_ == shownPen_); }
   void ForgetShownPen() { shownPen_.known = false; }
   // After colours passed through as they are.
