@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,6 +23,9 @@ constexpr const char* kPrefix = "node";
 constexpr const char* kSuffix = ".sock";
 // How long a connect that is under way may take.
 constexpr int kConnectBoundMs = 200;
+// How long a door waits for the folder's lock: a moment, each try a short pause apart.
+constexpr int kLockTries = 250;
+constexpr int kLockPauseMs = 2;
 
 bool Digits(const std::string& text) {
   return !text.empty() && text.size() <= 9 &&
@@ -46,6 +50,73 @@ bool ConnectedInTime(int fd) {
   if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return false;
   errno = error;
   return error == 0;
+}
+
+// Keeps the folder's other doors from claiming or sweeping socket names meanwhile. Making a
+// socket takes steps (remove a stale one, bind, listen), and a door between two of them must
+// not be taken for one that is gone, nor lose its name to another door. The lock goes with
+// the descriptor; a door stopped while it holds it is waited for only a moment, then gone on
+// without.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+    for (int tries = 1; fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++tries) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kLockTries) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+      ::poll(nullptr, 0, kLockPauseMs);
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// The socket's path in the folder: the node's own name, or with the process id when a live
+// door has it (answering or not).
+std::string FreeSocketPath(const std::string& folder, int node) {
+  const std::string path = folder + "/" + NodeSocketName(node);
+  const int fd = ConnectSocket(path);
+  if (fd < 0 && NobodyListens(errno)) return path;
+  if (fd >= 0) ::close(fd);
+  return folder + "/" + NodeSocketName(node, ::getpid());
+}
+
+// The listening socket at the path, or the reason there is none.
+int Listen(const std::string& path, std::string& why) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    why = path + ": the path is too long for a socket";
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    why = std::string("socket: ") + std::strerror(errno);
+    return -1;
+  }
+  ::unlink(path.c_str());
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    why = path + ": " + std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
+    why = path + ": " + std::strerror(errno);
+    ::unlink(path.c_str());
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -154,6 +225,7 @@ bool NobodyListens(int error) {
 }
 
 void SweepStaleSockets(const std::string& folder) {
+  const FolderLock lock(folder);
   for (const std::string& name : NodeSockets(folder)) {
     // A door still running is not knocked on: it would wake, and every idle door on the board
     // would touch code and memory each time another one starts.
@@ -167,6 +239,12 @@ void SweepStaleSockets(const std::string& folder) {
       ::unlink(path.c_str());
     }
   }
+}
+
+int ListenOnNodeSocket(const std::string& folder, int node, std::string& path, std::string& why) {
+  const FolderLock lock(folder);
+  path = FreeSocketPath(folder, node);
+  return Listen(path, why);
 }
 
 }  // namespace gatepost

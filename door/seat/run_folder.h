@@ -39,5 +39,9 @@ bool NobodyListens(int error);
 // Removes the sockets of doors that are gone (nobody listens on them); a door that does not
 // answer, or whose process named in the socket's name still runs, is left alone.
 void SweepStaleSockets(const std::string& folder);
+// Listens on this door's socket in the folder: the node's own name when no live door has it,
+// else the name with this process's id. The descriptor (close-on-exec, non-blocking) with
+// `path` set, or -1 with `why` set.
+int ListenOnNodeSocket(const std::string& folder, int node, std::string& path, std::string& why);
 
 }  // namespace gatepost

@@ -1,7 +1,6 @@
 #include "door/seat/sysop_seat.h"
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -388,51 +387,18 @@ void Seat::Forget() {
     Drop(*client);
   }
   clients.clear();
-  if (listenFd >= 0) {
-    UnregisterWaitSource(listenSource);
-    ::close(listenFd);
-    listenFd = -1;
-  }
+  // The name goes while the socket still listens: once closed, another door may take it for
+  // a stale one and make its own there, which a later unlink would remove.
   if (!path.empty()) {
     signalPath[0] = '\0';
     ::unlink(path.c_str());
     path.clear();
   }
-}
-
-// The socket's path in the folder: the node's own name, or with the process id when a live
-// door has it (answering or not).
-std::string FreeSocketPath(const std::string& folder, int node) {
-  const std::string path = folder + "/" + NodeSocketName(node);
-  const int fd = ConnectSocket(path);
-  if (fd < 0 && NobodyListens(errno)) return path;
-  if (fd >= 0) ::close(fd);
-  return folder + "/" + NodeSocketName(node, ::getpid());
-}
-
-// The listening socket, or the reason there is none.
-int Listen(const std::string& path, std::string& why) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    why = path + ": the path is too long for a socket";
-    return -1;
+  if (listenFd >= 0) {
+    UnregisterWaitSource(listenSource);
+    ::close(listenFd);
+    listenFd = -1;
   }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    why = std::string("socket: ") + std::strerror(errno);
-    return -1;
-  }
-  ::unlink(path.c_str());
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
-    why = path + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(path.c_str());
-    return -1;
-  }
-  return fd;
 }
 
 }  // namespace
@@ -469,9 +435,9 @@ void OpenSysopSeat() {
   }
   // The other doors' sockets are looked at once the caller has a screen to look at.
   AfterFirstScreen([] { SweepStaleSockets(RunFolder()); });
-  const std::string path = FreeSocketPath(folder, Door.NodeNumber);
+  std::string path;
   std::string why;
-  const int fd = Listen(path, why);
+  const int fd = ListenOnNodeSocket(folder, Door.NodeNumber, path, why);
   if (fd < 0) {
     LogError(kDeviceIoError, 0, "No sysop socket: " + why);
     return;

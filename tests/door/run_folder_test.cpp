@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/seat/run_folder.h"
@@ -125,6 +127,90 @@ TEST_F(RunFolderChecks, TheSweepRemovesTheSocketsOfDoorsGoneAndKnocksOnNoRunning
     }
     ::close(fds[i]);
   }
+}
+
+// A door on node 4: once `start` closes, sweeps the folder (when told to) and claims its socket,
+// tells its process id and path on `report`, then answers every knock with its process id (as
+// a door answers, other doors' knocks among them) until `done` closes.
+[[noreturn]] void ClaimingDoor(const std::string& folder, bool sweep, int start, int report,
+                               int done) {
+  char byte;
+  while (::read(start, &byte, 1) > 0) {
+  }
+  if (sweep) SweepStaleSockets(folder);
+  std::string path;
+  std::string why;
+  const int fd = ListenOnNodeSocket(folder, 4, path, why);
+  const std::string line = std::to_string(::getpid()) + " " + (fd >= 0 ? path : "! " + why) + "\n";
+  if (::write(report, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(1);
+  ::close(report);
+  pollfd waits[2] = {{done, POLLIN, 0}, {fd, POLLIN, 0}};
+  while (fd >= 0 && ::poll(waits, 2, -1) > 0 && waits[0].revents == 0) {
+    const int peer = ::accept(fd, nullptr, nullptr);
+    const std::string pid = std::to_string(::getpid());
+    // A knock may have gone again already.
+    if (peer >= 0) ::send(peer, pid.data(), pid.size(), MSG_NOSIGNAL);
+    if (peer >= 0) ::close(peer);
+  }
+  ::_exit(0);
+}
+
+TEST_F(RunFolderChecks, DoorsStartingOnOneNodeAtOnceEachGetASocketOfTheirOwn) {
+  constexpr int kDoors = 12;
+  int start[2];
+  int report[2];
+  int done[2];
+  ASSERT_EQ(::pipe(start), 0);
+  ASSERT_EQ(::pipe(report), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  std::vector<pid_t> doors;
+  for (int i = 0; i < kDoors; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(start[1]);
+      ::close(report[0]);
+      ::close(done[1]);
+      // Every third one sweeps too, as a door does once its caller has a screen.
+      ClaimingDoor(parent_, i % 3 == 0, start[0], report[1], done[0]);
+    }
+    doors.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(report[1]);
+  ::close(done[0]);
+  ::close(start[1]);
+  std::string reports;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+    reports.append(buffer, got);
+  ::close(report[0]);
+
+  std::vector<std::pair<std::string, std::string>> claims;  // process id, path
+  for (std::size_t from = 0, end; (end = reports.find('\n', from)) != std::string::npos;
+       from = end + 1) {
+    const std::string line = reports.substr(from, end - from);
+    const std::size_t blank = line.find(' ');
+    claims.emplace_back(line.substr(0, blank), line.substr(blank + 1));
+  }
+  ASSERT_EQ(claims.size(), static_cast<std::size_t>(kDoors)) << reports;
+  int onTheNodesOwnName = 0;
+  for (const auto& [pid, path] : claims) {
+    ASSERT_NE(path[0], '!') << path;
+    if (path == parent_ + "/node4.sock") ++onTheNodesOwnName;
+    // The door is reached at the path it was given: no other door took it over.
+    const int fd = ConnectSocket(path);
+    ASSERT_GE(fd, 0) << path << ": " << std::strerror(errno);
+    std::string answer;
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+      answer.append(buffer, got);
+    ::close(fd);
+    EXPECT_EQ(answer, pid) << path;
+  }
+  EXPECT_EQ(onTheNodesOwnName, 1) << reports;
+  ::close(done[1]);
+  for (pid_t door : doors)
+    ::waitpid(door, nullptr, 0);
 }
 
 }  // namespace
