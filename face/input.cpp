@@ -21,6 +21,7 @@
 #include "face/key_decoder.h"
 #include "io/display_typed.h"
 #include "io/input_steps.h"
+#include "io/status_clock.h"
 
 namespace gatepost {
 
@@ -56,7 +57,7 @@ void ReadCallerBytes() {
 void Echo(const std::string& utf8, Colour fg, Colour bg) {
   const CallerOutputAtOnce echoNow;
   const bool lastColumn = Door.CursorCol >= kLastColumn;
-  DisplayTyped(Cp437FromUtf8(utf8), static_cast<int>(fg), static_cast<int>(bg) & 7, false);
+  DisplayTyped(Cp437FromUtf8(utf8), static_cast<int>(fg), static_cast<int>(bg) & 7, true);
   // The caller's terminal went on at the next row.
   if (lastColumn) NewLines(1);
 }
@@ -101,6 +102,8 @@ std::optional<Key> Call::nextKey(std::optional<std::chrono::milliseconds> timeou
       const std::string local = Keyboard().NextKey();
       if (!local.empty()) {
         Door.LastKeyTime = now;
+        // A hot key may have drawn anything on the bar.
+        ForgetStatusClockShown();
         if (std::optional<Key> key = SysopKey(local)) return key;
       }
     }
@@ -120,6 +123,9 @@ std::optional<Key> Call::key(std::chrono::seconds timeout) {
 }
 
 std::optional<std::string> Call::line(const LineOptions& options) {
+  // Only the status line draws on the bar while the line goes on, but for the sysop's keys: an
+  // echo redraws the clock only where it changed.
+  ForgetStatusClockShown();
   const LocalTime start = TheClock().Now();
   const auto limit = std::chrono::milliseconds(options.timeout);
   std::string text;

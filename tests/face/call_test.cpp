@@ -10,6 +10,7 @@
 
 #include "door/serial/comm_control.h"
 #include "tests/support/door_test.h"
+#include "tests/support/occurrences.h"
 
 namespace gatepost::testing {
 namespace {
@@ -211,6 +212,26 @@ TEST_F(CallTest, TimeRunningOutIsToldOnceBeforeTheCallEnds) {
       ProgramEnded);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(leftWhenTold, std::chrono::minutes(2));
+}
+
+// The sysop's status clock while a line is typed: drawn once a line while it stands, not again
+// with every echo; the caller's echoes all the same.
+TEST_F(CallTest, TypedKeysDrawTheStatusClockOnlyWhereItChanged) {
+  clock.Set(LocalTime{1994, 1, 15, 14, 5, 10, 0});
+  Call call;
+  TypeRemote("abc\r");
+  console.clear();
+  EXPECT_EQ(call.line(LineOptions{}), "abc");
+  EXPECT_EQ(Occurrences(console, "14:05"), 1);
+  EXPECT_EQ(Shown(), "abc\r\n");
+
+  // The sysop's key is typed into the line as the caller's are.
+  TypeLocal("x");
+  TypeRemote("yz\r");
+  console.clear();
+  EXPECT_EQ(call.line(LineOptions{}), "xyz");
+  EXPECT_EQ(Occurrences(console, "14:05"), 1);
+  EXPECT_EQ(Shown(), "abc\r\nxyz\r\n");
 }
 
 }  // namespace
