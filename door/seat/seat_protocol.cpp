@@ -36,16 +36,26 @@ bool Number(std::string_view text, int& value) {
   return error == std::errc() && at == end;
 }
 
+// A header's four length bytes, most significant first.
+void WriteLength(char* bytes, std::size_t length) {
+  const auto value = static_cast<std::uint32_t>(length);
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<char>(value >> (24 - 8 * i) & 0xFF);
+}
+
 }  // namespace
 
 std::string EncodeSeatMessage(SeatMessage type, std::string_view payload) {
   std::string message(kSeatHeaderSize, '\0');
   message[0] = static_cast<char>(type);
-  const auto length = static_cast<std::uint32_t>(payload.size());
-  for (int i = 0; i < 4; ++i)
-    message[static_cast<std::size_t>(1 + i)] = static_cast<char>(length >> (24 - 8 * i) & 0xFF);
+  WriteLength(message.data() + 1, payload.size());
   message.append(payload);
   return message;
+}
+
+void ExtendSeatMessage(std::string& messages, std::size_t at, std::string_view payload) {
+  messages.append(payload);
+  WriteLength(messages.data() + at + 1, messages.size() - at - kSeatHeaderSize);
 }
 
 std::string SeatHelloPayload(char wants) {

@@ -28,6 +28,9 @@ inline constexpr char kHelloList = 'L';
 inline constexpr char kHelloAttach = 'A';
 
 std::string EncodeSeatMessage(SeatMessage type, std::string_view payload);
+// Adds `payload` to the end of the message that begins at `at`, the last one of `messages`: what
+// a reader takes is that message with both payloads, joined (at most kLargestSeatMessage).
+void ExtendSeatMessage(std::string& messages, std::size_t at, std::string_view payload);
 // A hello's payload.
 std::string SeatHelloPayload(char wants);
 

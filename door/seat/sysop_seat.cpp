@@ -52,6 +52,9 @@ struct Client {
   int source = 0;
   SeatReader reader;
   std::string queued;
+  // Where the drawing last queued begins in `queued` while it is the last message there and
+  // none of it has gone: more drawing joins it rather than following with a header of its own.
+  std::size_t openDrawing = std::string::npos;
   bool greeted = false;
   bool attached = false;
   bool closing = false;  // said its last and goes once that is sent
@@ -215,7 +218,15 @@ void Seat::SendHeldDrawing() {
 
 bool Seat::Queue(Client& client, SeatMessage type, std::string_view payload) {
   if (client.fd < 0) return false;
-  client.queued += EncodeSeatMessage(type, payload);
+  const bool drawing = type == SeatMessage::kOutput;
+  if (drawing && client.openDrawing != std::string::npos &&
+      client.queued.size() - client.openDrawing - kSeatHeaderSize + payload.size() <=
+          kLargestSeatMessage) {
+    ExtendSeatMessage(client.queued, client.openDrawing, payload);
+  } else {
+    client.openDrawing = drawing ? client.queued.size() : std::string::npos;
+    client.queued += EncodeSeatMessage(type, payload);
+  }
   if (client.queued.size() > kMostQueued) {
     Drop(client);
     return false;
@@ -234,6 +245,7 @@ void Seat::Write(Client& client) {
         ::send(client.fd, client.queued.data(), client.queued.size(), MSG_NOSIGNAL);
     if (written > 0) {
       client.queued.erase(0, static_cast<std::size_t>(written));
+      client.openDrawing = std::string::npos;
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -69,6 +69,25 @@ TEST(SeatReader, AMessageArrivingAByteAtATimeComesOutOnce) {
   EXPECT_EQ(reader.Held(), 0u);
 }
 
+// A message extended after others: the reader takes the others as they were and the last with
+// both payloads, whose length grows past a byte of its header.
+TEST(SeatReader, AnExtendedMessageComesOutWithBothPayloadsJoined) {
+  std::string messages = EncodeSeatMessage(SeatMessage::kKeys, "ab");
+  const std::size_t at = messages.size();
+  messages += EncodeSeatMessage(SeatMessage::kOutput, std::string(200, 'x'));
+  ExtendSeatMessage(messages, at, std::string(100, 'y'));
+  SeatReader reader;
+  reader.Append(messages);
+  SeatFrame frame;
+  ASSERT_EQ(reader.Next(frame), Result::kMessage);
+  EXPECT_EQ(frame.type, SeatMessage::kKeys);
+  EXPECT_EQ(frame.payload, "ab");
+  ASSERT_EQ(reader.Next(frame), Result::kMessage);
+  EXPECT_EQ(frame.type, SeatMessage::kOutput);
+  EXPECT_EQ(frame.payload, std::string(200, 'x') + std::string(100, 'y'));
+  EXPECT_EQ(reader.Next(frame), Result::kNeedMore);
+}
+
 TEST(SeatHello, OnlyAVersionAndAKnownWishMakeOne) {
   struct Case {
     std::string payload;

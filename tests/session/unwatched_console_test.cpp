@@ -116,7 +116,8 @@ class UnwatchedConsole : public DoorTest {
     return "";
   }
 
-  // The drawing a terminal has been sent since it last looked.
+  // The drawing a terminal has been sent since it last looked; drawingMessages_ counts the
+  // messages it came in.
   std::string Received(int fd) {
     SeatReader& reader = readers_[fd];
     char buffer[65536];
@@ -124,8 +125,11 @@ class UnwatchedConsole : public DoorTest {
       reader.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
     std::string drawing;
     SeatFrame frame;
+    drawingMessages_ = 0;
     while (reader.Next(frame) == SeatReader::Result::kMessage) {
-      if (frame.type == SeatMessage::kOutput) drawing += frame.payload;
+      if (frame.type != SeatMessage::kOutput) continue;
+      drawing += frame.payload;
+      ++drawingMessages_;
     }
     return drawing;
   }
@@ -153,6 +157,7 @@ class UnwatchedConsole : public DoorTest {
 
   std::unique_ptr<LocalConsole> console_;
   std::map<int, SeatReader> readers_;
+  int drawingMessages_ = 0;
 };
 
 void ExpectSameScreen(const std::string& followed, const std::string& drawnAgain,
@@ -297,6 +302,7 @@ TEST_F(UnwatchedConsole, DrawingThatKeepsComingReachesTerminalsInBatches) {
   const LocalTime before = clock.Now();
   WaitFor(kWatchTimeOnly, 50);
   EXPECT_EQ(Received(fd), "BC");
+  EXPECT_EQ(drawingMessages_, 1) << "held drawing goes as one message";
   EXPECT_EQ(MillisecondsBetween(before, clock.Now()), 50) << "the wait still lasts its time";
 
   console_->WriteText("D");
