@@ -3,8 +3,9 @@
 # the CPU time the program spends over the keys. The door is measured at a prompt (GetInput in
 # bench/prompt_door.cpp) and in the sysop's chat (the game's F10), against a program that only
 # echoes (bench/echo_baseline.cpp), on a pseudo-terminal and on a socket, in alternating
-# rounds (the median of the rounds counts: the machine may be shared). Then the system calls
-# per echoed key, under strace.
+# rounds (the median of the rounds counts: the machine may be shared). The same program doing
+# the least a door must (its --as-a-door) shows what of the door's cost is its wait and echo,
+# and what is its own. Then the system calls per echoed key, under strace.
 #
 # The goals are measured the way boards start doors: with no terminal as the console
 # (BENCH_CONSOLE=none), so nothing of the console is drawn while nobody looks. A chat needs a
@@ -48,6 +49,7 @@ for line in pty socket; do
     BENCH_CONSOLE=none measure "prompt $line" prompt "$keys" "$folder" -- "$prompt_door"
     BENCH_CONSOLE=none BENCH_ATTACH=1 measure "chat $line" echo "$keys" "$folder" -- "$lagoon"
     measure "minimal $line" baseline "$keys" -- "$build/bench/echo_baseline"
+    measure "as a door $line" baseline "$keys" -- "$build/bench/echo_baseline" --as-a-door
     measure "prompt, console $line" prompt "$keys" "$folder" -- "$prompt_door"
     measure "chat, console $line" echo "$keys" "$folder" -- "$lagoon"
   done
@@ -72,6 +74,15 @@ for line in pty socket; do
     "at most 1.5"
   figure "CPU per key in chat, $line: door / minimal" "$(ratio "$cpu_chat" "$cpu_minimal")" \
     "at most 1.5"
+  # The minimal program doing what a door's wait and echo must: what the door spends beyond it
+  # is its own bookkeeping.
+  cpu_as_a_door=$(median_of "as a door $line" 14)
+  figure "echo, minimal program as a door (a poll of line, socket and pipe; the prompt's echo), $line: min / median / p99" \
+    "$(spread "as a door $line")"
+  figure "CPU per key, $line: minimal program as a door / minimal" \
+    "$cpu_as_a_door / $cpu_minimal us ($(ratio "$cpu_as_a_door" "$cpu_minimal"))"
+  figure "CPU per key, $line: at a prompt / in chat, door / minimal program as a door" \
+    "$(ratio "$cpu_prompt" "$cpu_as_a_door") / $(ratio "$cpu_chat" "$cpu_as_a_door")"
   # The door with a console of its own, which draws every echo there too.
   figure "echo with a console, $line: at a prompt / in chat (sysop at the console): median" \
     "$(median_of "prompt, console $line" 6) / $(median_of "chat, console $line" 6) us"
