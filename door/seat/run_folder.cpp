@@ -24,8 +24,8 @@ constexpr const char* kSuffix = ".sock";
 // How long a connect that is under way may take.
 constexpr int kConnectBoundMs = 200;
 // How long a door waits for the folder's lock: a moment, each try a short pause apart.
-constexpr int kLockTries = 250;
-constexpr int kLockPauseMs = 2;
+constexpr int kFolderLockTries = 250;
+constexpr int kFolderLockPauseMs = 2;
 
 bool Digits(const std::string& text) {
   return !text.empty() && text.size() <= 9 &&
@@ -62,12 +62,12 @@ class FolderLock {
   explicit FolderLock(const std::string& folder)
       : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
     for (int tries = 1; fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0; ++tries) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kLockTries) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kFolderLockTries) {
         ::close(fd_);
         fd_ = -1;
         return;
       }
-      ::poll(nullptr, 0, kLockPauseMs);
+      ::poll(nullptr, 0, kFolderLockPauseMs);
     }
   }
   ~FolderLock() {
