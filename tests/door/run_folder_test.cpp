@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -198,8 +199,13 @@ TEST_F(RunFolderChecks, DoorsStartingOnOneNodeAtOnceEachGetASocketOfTheirOwn) {
   for (const auto& [pid, path] : claims) {
     ASSERT_NE(path[0], '!') << path;
     if (path == parent_ + "/node4.sock") ++onTheNodesOwnName;
-    // The door is reached at the path it was given: no other door took it over.
-    const int fd = ConnectSocket(path);
+    // The door is reached at the path it was given: no other door took it over. Its backlog may
+    // still be full of the other doors' knocks, which it answers in turn.
+    int fd = ConnectSocket(path);
+    for (int tries = 0; fd < 0 && errno == EAGAIN && tries < 500; ++tries) {
+      ::poll(nullptr, 0, 10);
+      fd = ConnectSocket(path);
+    }
     ASSERT_GE(fd, 0) << path << ": " << std::strerror(errno);
     std::string answer;
     for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
