@@ -44,6 +44,9 @@ constexpr std::size_t kReadChunk = 4096;
 // this time: a caller typing fast costs the door a send per batch, not one per key, and the
 // terminal still shows it sooner than an eye can tell.
 constexpr long kDrawingBatchMs = 10;
+// Held drawing this old goes with the next drawing: a caller still typing then wakes the door
+// for its keys alone, not for the batch's timer as well.
+constexpr long kDrawingTakesHeldMs = kDrawingBatchMs / 2;
 // Held drawing past this goes at once: a screen file is sent as it is drawn.
 constexpr std::size_t kMostHeld = 4096;
 
@@ -186,15 +189,15 @@ void Seat::Mirror(std::string_view utf8) {
 }
 
 void Seat::SendDrawing() {
+  const LocalTime now = TheClock().Now();
+  const long since = drawingEverSent ? MillisecondsBetween(drawingSent, now) : kDrawingBatchMs;
   if (heldDrawingTimer != 0) {
     const bool full = std::any_of(clients.begin(), clients.end(), [](const auto& client) {
       return client->queued.size() > kMostHeld;
     });
-    if (full) SendHeldDrawing();
+    if (full || since >= kDrawingTakesHeldMs) SendHeldDrawing();
     return;
   }
-  const LocalTime now = TheClock().Now();
-  const long since = drawingEverSent ? MillisecondsBetween(drawingSent, now) : kDrawingBatchMs;
   if (since >= kDrawingBatchMs) {
     SendHeldDrawing();
     return;

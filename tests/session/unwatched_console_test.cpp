@@ -283,7 +283,8 @@ TEST_F(UnwatchedConsole, TheDoorsCursorIsTheSameFollowedOrNot) {
 }
 
 // The first drawing after a quiet spell goes at once; what follows it within a few milliseconds
-// is held and sent together at the next wait, so a fast typist costs a send per batch.
+// is held and sent together at the next wait, or with drawing that comes once half that time
+// is over, so a fast typist costs a send per batch.
 TEST_F(UnwatchedConsole, DrawingThatKeepsComingReachesTerminalsInBatches) {
   StartCall(false);
   Menu();
@@ -311,6 +312,20 @@ TEST_F(UnwatchedConsole, DrawingThatKeepsComingReachesTerminalsInBatches) {
   const std::string screenful(5000, 'x');
   console_->WriteText(screenful);
   EXPECT_EQ(Received(fd), "E" + screenful) << "a screenful is not held";
+
+  // A caller still typing: drawing half a batch's time after the last send takes the held
+  // along, before the batch's timer would wake the door for it.
+  WaitFor(kWatchTimeOnly, 50);
+  console_->WriteText("K");
+  EXPECT_EQ(Received(fd), "K");
+  clock.Advance(2);
+  console_->WriteText("L");
+  clock.Advance(2);
+  console_->WriteText("M");
+  EXPECT_EQ(Received(fd), "") << "held while the last send is recent";
+  clock.Advance(1);
+  console_->WriteText("N");
+  EXPECT_EQ(Received(fd), "LMN") << "half the batch's time on, at once";
 
   WaitFor(kWatchTimeOnly, 50);
   console_->WriteText("F");
