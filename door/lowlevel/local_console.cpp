@@ -206,6 +206,16 @@ bool LocalConsole::TakeColour(std::string_view params) {
   return true;
 }
 
+bool LocalConsole::TakeColourAgain(std::string_view sequence) {
+  for (const FollowedColour& followed : followedColours_) {
+    if (pen_ == followed.from && sequence == followed.sequence) {
+      pen_ = followed.to;
+      return true;
+    }
+  }
+  return false;
+}
+
 void LocalConsole::AppendPen(std::string& out) {
   if (!PenDue()) return;
   shownPen_ = pen_;
@@ -404,6 +414,7 @@ void LocalConsole::Write(std::string_view bytes) {
 
 void LocalConsole::WriteSequence(std::string_view sequence) {
   if (!Drawn() || sequence.empty()) return;
+  if (sequence_.empty() && sequence.back() == 'm' && TakeColourAgain(sequence)) return;
   const bool whole = sequence_.empty() && sequence.size() >= 3 && sequence.starts_with("\x1b[") &&
                      DrawingFinal(sequence.back());
   const std::string_view params = whole ? sequence.substr(2, sequence.size() - 3) : "";
@@ -413,7 +424,15 @@ void LocalConsole::WriteSequence(std::string_view sequence) {
   }
   const char final = sequence.back();
   if (final == 'm') {
-    if (TakeColour(params)) return;
+    const Pen from = pen_;
+    if (TakeColour(params)) {
+      FollowedColour& followed = followedColours_[nextFollowed_];
+      nextFollowed_ = (nextFollowed_ + 1) % followedColours_.size();
+      followed.sequence.assign(sequence);
+      followed.from = from;
+      followed.to = pen_;
+      return;
+    }
     // Colours the console does not follow go as they are, after the colour they change; the
     // cursor stays where it was.
     const bool known = cursorKnown_;

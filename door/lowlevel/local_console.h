@@ -4,6 +4,7 @@
 // as its glyphs on a UTF-8 terminal. Without a terminal every call does nothing.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -128,6 +129,10 @@ class LocalConsole {
   static std::string Sgr(const Pen& pen);
   // A colour sequence's parameters taken into pen_; false for any it does not follow.
   bool TakeColour(std::string_view params);
+  // A colour sequence lately followed, again from the pen it was taken from: the pen it gave,
+  // without reading it anew (an echo sets its colour and resets it for every key). False
+  // otherwise.
+  bool TakeColourAgain(std::string_view sequence);
   // The colour the next drawing is in, ahead of it in `out`, when the terminals hold another: a
   // colour is sent only with what it colours (glyphs, erasing, a scroll), so colours set and
   // set back between two echoes send nothing.
@@ -159,6 +164,13 @@ class LocalConsole {
   Pen pen_{.known = false};
   Pen shownPen_{.known = false};
   std::string sequence_;  // an escape sequence begun in the stream
+  struct FollowedColour {
+    std::string sequence;
+    Pen from{.known = false};
+    Pen to;
+  };
+  std::array<FollowedColour, 2> followedColours_;
+  std::size_t nextFollowed_ = 0;
   // The terminal's cursor stands at row_, col_ with no wrap pending, as the bytes emitted since
   // the last move put it (colours, and plain ASCII on one row) and they reached the terminal:
   // another move there would change nothing (an echo moves there for the caller's screen and

@@ -348,6 +348,19 @@ TEST_F(LocalConsoleTest, AColourGoesOutWithWhatItColours) {
          local.WriteText("q");
        },
        "\x1b[0;1;32;40mpq"},
+      {"a bold colour again, from a blinking colour and from a plain one",
+       [](LocalConsole& local) {
+         local.WriteSequence("\x1b[0;5m");
+         local.WriteSequence("\x1b[1;32;40m");
+         local.WriteText("a");
+         local.WriteSequence("\x1b[0m");
+         local.WriteSequence("\x1b[1;32;40m");
+         local.WriteText("b");
+         local.WriteSequence("\x1b[0;5m");
+         local.WriteSequence("\x1b[1;32;40m");
+         local.WriteText("c");
+       },
+       "\x1b[0;1;5;32;40ma\x1b[0;1;32;40mb\x1b[0;1;5;32;40mc"},
       {"the terminal's own colours",
        [](LocalConsole& local) {
          local.WriteSequence("\x1b[0m");
