@@ -11,6 +11,9 @@ bench_build
 folder=$(bench_folder)
 trace=$(mktemp /tmp/gatepost-bench-trace-XXXXXX)
 trap 'rm -rf "$folder" "$trace"' EXIT
+# What the benchmarks before this one left for the disk is written first: the door's syncs then
+# wait for its own drop file, not for the files a screen-file run made.
+sync
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 written=0
 for line in pty socket; do
