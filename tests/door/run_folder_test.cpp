@@ -219,5 +219,35 @@ TEST_F(RunFolderChecks, DoorsStartingOnOneNodeAtOnceEachGetASocketOfTheirOwn) {
     ::waitpid(door, nullptr, 0);
 }
 
+TEST_F(RunFolderChecks, APathTooLongForASocketIsRefusedWithItsReason) {
+  // A folder whose node socket's path is `length` bytes long.
+  const auto folderFor = [&](std::size_t length) {
+    const std::size_t name = std::string("/node4.sock").size();
+    const std::string folder = parent_ + "/" + std::string(length - name - parent_.size() - 1, 'f');
+    EXPECT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder;
+    return folder;
+  };
+  const std::size_t longest = sizeof(sockaddr_un::sun_path) - 1;
+
+  const std::string fits = folderFor(longest);
+  std::string path;
+  std::string why;
+  const int listening = ListenOnNodeSocket(fits, 4, path, why);
+  ASSERT_GE(listening, 0) << why;
+  EXPECT_EQ(path.size(), longest);
+  const int reached = ConnectSocket(path);
+  EXPECT_GE(reached, 0) << std::strerror(errno);
+  ::close(reached);
+  ::close(listening);
+
+  const std::string tooLong = folderFor(longest + 1);
+  EXPECT_EQ(ListenOnNodeSocket(tooLong, 4, path, why), -1);
+  EXPECT_TRUE(why.starts_with(tooLong + "/node4")) << why;
+  EXPECT_TRUE(why.ends_with(".sock: the path is too long for a socket")) << why;
+  errno = 0;
+  EXPECT_EQ(ConnectSocket(tooLong + "/node4.sock"), -1);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
 }  // namespace
 }  // namespace gatepost::testing
