@@ -315,10 +315,10 @@ void DisplayTyped(std::string_view text, int fg, int bg, bool intoInput) {
     const std::size_t textAt = bytes.size();
     bytes += text;
     if (ansi) bytes += kReset;
-    // The console's cursor was put where the position sends the caller's.
     ShowShaped(bytes, text.size(), 0, 0, intoInput, [&] {
       LocalConsole& console = Console();
       const std::string_view sent(bytes);
+      // The position is left out: the console's cursor was just put where it sends the caller's.
       if (textAt > colourAt) console.WriteSequence(sent.substr(colourAt, textAt - colourAt));
       if (!text.empty()) console.WriteText(text);
       if (ansi) console.WriteSequence(kReset);

@@ -94,7 +94,8 @@ class Seat : public ConsoleMirror {
   void Write(Client& client);
   // The drawing just queued goes now, or with the batch it begins or joins.
   void SendDrawing();
-  void SendHeldDrawing();
+  // What is held goes now, the time it is.
+  void SendHeldDrawing(const LocalTime& now);
   void Take(Client& client, const SeatFrame& frame);
   void Forget();
   ScreenModel& Screen();
@@ -195,24 +196,24 @@ void Seat::SendDrawing() {
     const bool full = std::any_of(clients.begin(), clients.end(), [](const auto& client) {
       return client->queued.size() > kMostHeld;
     });
-    if (full || since >= kDrawingTakesHeldMs) SendHeldDrawing();
+    if (full || since >= kDrawingTakesHeldMs) SendHeldDrawing(now);
     return;
   }
   if (since >= kDrawingBatchMs) {
-    SendHeldDrawing();
+    SendHeldDrawing(now);
     return;
   }
   heldDrawingTimer = StartWaitTimer(kDrawingBatchMs - since, [this] {
     heldDrawingTimer = 0;
-    SendHeldDrawing();
+    SendHeldDrawing(TheClock().Now());
     std::erase_if(clients, [](const std::unique_ptr<Client>& client) { return client->fd < 0; });
     LookAway();
   });
 }
 
-void Seat::SendHeldDrawing() {
+void Seat::SendHeldDrawing(const LocalTime& now) {
   if (heldDrawingTimer != 0) CancelWaitTimer(std::exchange(heldDrawingTimer, 0));
-  drawingSent = TheClock().Now();
+  drawingSent = now;
   drawingEverSent = true;
   for (const auto& client : clients) {
     if (client->fd >= 0 && !client->queued.empty()) Write(*client);
