@@ -59,17 +59,19 @@ char16_t CodeOf(std::string_view glyph) {
   }
 }
 
-void AppendGlyph(std::string& out, char16_t code) {
+// Writes a glyph's UTF-8 at `to` and returns where it ends.
+char* EncodeGlyph(char* to, char16_t code) {
   if (code < 0x80) {
-    out += static_cast<char>(code);
+    *to++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *to++ = static_cast<char>(0xC0 | code >> 6);
+    *to++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    *to++ = static_cast<char>(0xE0 | code >> 12);
+    *to++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    *to++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return to;
 }
 
 std::string Position(int row, int col) {
@@ -457,13 +459,18 @@ std::string ScreenModel::Replay() const {
   out += PenSequence(last);
   for (int row = 0; row < kRows; ++row) {
     out += Position(row, 0);
-    for (int col = 0; col < kColumns; ++col) {
-      const Cell& cell = At(row, col);
-      if (!(cell.pen == last)) {
-        last = cell.pen;
+    const Cell* cells = Row(row);
+    // A row goes out a run of one pen at a time, its glyphs gathered first.
+    std::array<char, kColumns * 3> glyphs;
+    for (int col = 0; col < kColumns;) {
+      if (!(cells[col].pen == last)) {
+        last = cells[col].pen;
         out += PenSequence(last);
       }
-      AppendGlyph(out, cell.code);
+      char* end = glyphs.data();
+      for (; col < kColumns && cells[col].pen == last; ++col)
+        end = EncodeGlyph(end, cells[col].code);
+      out.append(glyphs.data(), end);
     }
   }
   // The region homes the cursor; the saved cursor is set through the terminal's own save.
@@ -473,7 +480,8 @@ std::string ScreenModel::Replay() const {
     // The last cell written again with autowrap on leaves the terminal's wrap pending too.
     const Cell& cell = At(flow_.cursor.row, kColumns - 1);
     out += Position(flow_.cursor.row, kColumns - 1) + PenSequence(cell.pen) + "\x1b[?7h";
-    AppendGlyph(out, cell.code);
+    std::array<char, 3> glyph;
+    out.append(glyph.data(), EncodeGlyph(glyph.data(), cell.code));
   } else {
     out += Position(flow_.cursor.row, flow_.cursor.col);
   }

@@ -16,6 +16,12 @@ namespace gatepost::testing {
 namespace {
 
 void ExpectSameScreen(const ScreenModel& kept, const ScreenModel& fed, const std::string& name) {
+  // The replay draws every cell with its glyph and pen, the cursor, the saved cursor, the region,
+  // autowrap and a pending wrap: equal replays are equal screens. Cells are walked only to name
+  // where two screens part.
+  const std::string keptReplay = kept.Replay();
+  const std::string fedReplay = fed.Replay();
+  if (keptReplay == fedReplay) return;
   for (int row = 1; row <= ScreenModel::kRows; ++row) {
     for (int col = 1; col <= ScreenModel::kColumns; ++col) {
       ASSERT_EQ(kept.GlyphAt(row, col), fed.GlyphAt(row, col))
@@ -28,8 +34,7 @@ void ExpectSameScreen(const ScreenModel& kept, const ScreenModel& fed, const std
   ASSERT_EQ(kept.CursorCol(), fed.CursorCol()) << name;
   ASSERT_EQ(kept.CursorAttribute(), fed.CursorAttribute()) << name;
   ASSERT_EQ(kept.CursorVisible(), fed.CursorVisible()) << name;
-  // The replay holds the rest: underline, the saved cursor, the region, autowrap, a pending wrap.
-  ASSERT_EQ(kept.Replay(), fed.Replay()) << name;
+  ASSERT_EQ(keptReplay, fedReplay) << name;
 }
 
 // Feeds the stream in pieces to a record that shortens its log past `compactAt` bytes and to a
